@@ -1,0 +1,330 @@
+// Record I/O for the suite: record formats in edit-descriptor notation, numbered channels over
+// files, the console and internal texts, the run clock and the failure stop.
+//
+// This is the one header the programs include. Everything a program reads or writes goes through
+// a record format; formats are compiled once and looked up by their text afterwards.
+//
+// Items
+//   Written items (by value): int32_t, int16_t, float, double, bool, char (a text of length 1),
+//   text (std::string, std::string_view, const char*), and contiguous ranges of those scalars
+//   (std::span, std::vector, std::array, C arrays; a range of texts is std::span<const
+//   std::string> or std::vector<std::string>). A range stands for its elements in order.
+//   Read targets (by reference): int32_t&, int16_t&, float&, double&, bool&, char&,
+//   std::string& (a fixed-length text: its current size() is its length, so presize it, e.g.
+//   std::string name(30, ' ')), and std::span<T> of those types (std::vector<T>& works too).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace recordio {
+
+// ---------------------------------------------------------------------------------------------
+// Errors and the failure stop
+// ---------------------------------------------------------------------------------------------
+
+// One error type for every failure: what went wrong and, for file errors, where.
+struct Error : std::exception {
+  std::string message;   // what went wrong, e.g. "malformed number"
+  std::string file;      // file name, "console", "internal text", or empty
+  int channel = 0;       // channel number; kConsole for the console; 0 when none
+  long record = 0;       // record number within the file (1-based), 0 when none
+  int column = 0;        // column within the record or the format text (1-based), 0 when none
+  std::string full;      // the formatted line, filled by describe()
+
+  Error() = default;
+  explicit Error(std::string msg) : message(std::move(msg)) {}
+  const char* what() const noexcept override;
+  std::string describe() const;  // one line naming the error and its place
+};
+
+[[noreturn]] void fail(std::string message);  // throws Error{message}
+
+// The chain of active routines, shown by the failure stop. Open one at the top of each routine:
+//   recordio::Routine here("ATTEMP");
+class Routine {
+ public:
+  explicit Routine(const char* name, std::source_location where = std::source_location::current());
+  ~Routine();
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+};
+
+// How a program's failure stop looks.
+enum class StopStyle {
+  Report,  // TELMAR ... DARNEK: error line, routine chain, files closed, exit status 4
+  Plain,   // GRPDIST, GRPDIST1, RIDURUA: message naming the failed operation, exit status 1
+};
+
+// Runs a program's body inside the failure-stop scope. Returns the process exit status: 0 after
+// a normal return, 4 or 1 (by style) after an Error or a domain error. Always closes every
+// channel (which also ends the console with its final line end when anything was written).
+int run_program(StopStyle style, const std::function<void()>& body);
+
+// Checked arithmetic: a domain error is the failure stop (throws Error).
+float sqrt_checked(float x);
+double sqrt_checked(double x);
+float log10_checked(float x);
+double log10_checked(double x);
+float log_checked(float x);
+double log_checked(double x);
+float pow_checked(float base, float exponent);
+double pow_checked(double base, double exponent);
+
+// ---------------------------------------------------------------------------------------------
+// Compiled formats
+// ---------------------------------------------------------------------------------------------
+
+class Format;  // opaque compiled form
+// Compiles a format text once and returns the cached form on every later call with the same
+// text. A text that breaks the notation throws Error naming the column where it breaks.
+const Format& format(std::string_view text);
+
+// ---------------------------------------------------------------------------------------------
+// Item lists (used by the templates below; programs do not need these directly)
+// ---------------------------------------------------------------------------------------------
+
+enum class ItemKind : std::uint8_t { I32, I16, F32, F64, Bool, Text };
+
+// One written item or a contiguous run of them.
+struct OutItem {
+  ItemKind kind;
+  const void* data;   // first element (for Text: const std::string_view*)
+  std::size_t count;  // number of elements
+};
+
+// One read target or a contiguous run of them.
+struct InItem {
+  ItemKind kind;
+  void* data;         // first element (for Text: std::string*; for a char: char*)
+  std::size_t count;
+  bool single_char = false;  // Text target that is one char (char&)
+};
+
+namespace detail {
+// Builders that turn the C++ arguments into item lists without heap allocation for scalars.
+template <class T> struct is_text : std::false_type {};
+template <> struct is_text<std::string> : std::true_type {};
+template <> struct is_text<std::string_view> : std::true_type {};
+
+struct OutList {
+  // Small inline storage: item lists are short; text scalars keep their view here.
+  static constexpr std::size_t kMax = 64;
+  std::array<OutItem, kMax> items;
+  std::array<std::string_view, kMax> views;
+  std::size_t n = 0;
+  std::vector<std::string_view> range_views;  // texts of ranges of std::string (rare)
+};
+void add(OutList& l, std::int32_t v);
+void add(OutList& l, std::int16_t v);
+void add(OutList& l, float v);
+void add(OutList& l, double v);
+void add(OutList& l, bool v);
+void add(OutList& l, char v);
+void add(OutList& l, std::string_view v);
+inline void add(OutList& l, const std::string& v) { add(l, std::string_view(v)); }
+inline void add(OutList& l, const char* v) { add(l, std::string_view(v)); }
+void add(OutList& l, std::span<const std::int32_t> v);
+void add(OutList& l, std::span<const std::int16_t> v);
+void add(OutList& l, std::span<const float> v);
+void add(OutList& l, std::span<const double> v);
+void add(OutList& l, std::span<const std::string> v);
+template <class T, std::size_t N> void add(OutList& l, const std::array<T, N>& v) { add(l, std::span<const T>(v)); }
+template <class T> void add(OutList& l, const std::vector<T>& v) { add(l, std::span<const T>(v)); }
+template <class T, std::size_t E> void add(OutList& l, std::span<T, E> v) { add(l, std::span<const std::remove_const_t<T>>(v.data(), v.size())); }
+template <class T, std::size_t N>
+  requires(!std::is_same_v<std::remove_const_t<T>, char>)
+void add(OutList& l, const T (&v)[N]) { add(l, std::span<const T>(v, N)); }
+
+struct InList {
+  static constexpr std::size_t kMax = 64;
+  std::array<InItem, kMax> items;
+  std::size_t n = 0;
+};
+void add(InList& l, std::int32_t& v);
+void add(InList& l, std::int16_t& v);
+void add(InList& l, float& v);
+void add(InList& l, double& v);
+void add(InList& l, bool& v);
+void add(InList& l, char& v);
+void add(InList& l, std::string& v);
+void add(InList& l, std::span<std::int32_t> v);
+void add(InList& l, std::span<std::int16_t> v);
+void add(InList& l, std::span<float> v);
+void add(InList& l, std::span<double> v);
+void add(InList& l, std::span<std::string> v);
+template <class T> void add(InList& l, std::vector<T>& v) { add(l, std::span<T>(v)); }
+template <class T, std::size_t N> void add(InList& l, std::array<T, N>& v) { add(l, std::span<T>(v)); }
+template <class T, std::size_t N>
+  requires(!std::is_same_v<T, char>)
+void add(InList& l, T (&v)[N]) { add(l, std::span<T>(v, N)); }
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Channels: files, the console and scratch files
+// ---------------------------------------------------------------------------------------------
+
+inline constexpr int kConsole = -1;  // the console: keyboard in, screen out, with carriage control
+
+enum class Carriage { None, Printer };  // without / with carriage control
+
+// How the console treats the first character of a record.
+enum class ConsoleDialect {
+  Full,     // blank, 0, 1, +, 2-9, & and any other character (e.g. "$") = next line
+  Limited,  // GRPDIST and RIDURUA: only blank, 0, 1, +; any other character is printed
+};
+
+enum class ReadStatus { Ok, End };
+
+// Result of a read that hands its error back instead of stopping.
+struct ReadOutcome {
+  enum Kind { Ok, End, Failed } kind = Ok;
+  Error error;  // when Failed
+};
+
+class Channels {
+ public:
+  Channels();
+  ~Channels();
+  Channels(const Channels&) = delete;
+  Channels& operator=(const Channels&) = delete;
+
+  // Each open first closes the channel. File names are taken without trailing blanks. A failed
+  // open returns false (the caller asks again); nothing is left open on the channel then.
+  bool open_existing(int channel, std::string_view name, Carriage cc = Carriage::None);
+  // Created exclusively: fails when the file exists (never truncated, also not by a race) or is
+  // open on another channel of this run.
+  bool create_new(int channel, std::string_view name, Carriage cc = Carriage::None);
+  // Existing or new (GRPDIST, RIDURUA): a missing file is created empty.
+  bool open_or_create(int channel, std::string_view name, Carriage cc = Carriage::None);
+  // An unnamed temporary file, deleted when closed; written, rewound and read back.
+  void open_scratch(int channel, Carriage cc = Carriage::None);
+  void rewind(int channel);
+  void close(int channel);  // closing a channel that is not open does nothing
+  void close_all();         // files, then the console's final line end
+  bool is_open(int channel) const;
+  std::string file_name(int channel) const;
+  long record_number(int channel) const;  // records read or written so far
+
+  // Formatted records. The format is a text (looked up in the cache) or a compiled Format.
+  template <class... T> void write(int channel, std::string_view fmt, const T&... items) {
+    detail::OutList l;
+    (detail::add(l, items), ...);
+    write_list(channel, format(fmt), l);
+  }
+  template <class... T> void write(int channel, const Format& fmt, const T&... items) {
+    detail::OutList l;
+    (detail::add(l, items), ...);
+    write_list(channel, fmt, l);
+  }
+  // Reads one statement's records. End of file (also in the middle of a multi-record format) is
+  // ReadStatus::End; a malformed field is the failure stop. On the console, end of input is the
+  // failure stop naming the console.
+  template <class... T> ReadStatus read(int channel, std::string_view fmt, T&&... targets) {
+    detail::InList l;
+    (detail::add(l, targets), ...);
+    return read_list(channel, format(fmt), l);
+  }
+  template <class... T> ReadStatus read(int channel, const Format& fmt, T&&... targets) {
+    detail::InList l;
+    (detail::add(l, targets), ...);
+    return read_list(channel, fmt, l);
+  }
+  // As read, but a malformed field (or a bad format text) comes back as Failed, with the targets
+  // as far as they were read. End of console input is still the failure stop.
+  template <class... T> ReadOutcome try_read(int channel, std::string_view fmt, T&&... targets) {
+    detail::InList l;
+    (detail::add(l, targets), ...);
+    return try_read_list(channel, fmt, l);
+  }
+
+  // Sequential binary records (unformatted): one record per call.
+  void write_binary(int channel, std::span<const std::byte> record);
+  // Reads the next record into `record` (resized). End of file is ReadStatus::End.
+  ReadStatus read_binary(int channel, std::vector<std::byte>& record);
+
+  // Free-form integer answer (GRPDIST, RIDURUA): the first integer anywhere on the next line.
+  ReadStatus read_free_integer(int channel, std::int32_t& value);
+
+  void set_console_dialect(ConsoleDialect d);
+
+  // Redirect the console (tests): default is standard input and standard output.
+  void set_console_streams(std::FILE* in, std::FILE* out);
+
+  void write_list(int channel, const Format& fmt, const detail::OutList& items);
+  ReadStatus read_list(int channel, const Format& fmt, const detail::InList& items);
+  ReadOutcome try_read_list(int channel, std::string_view fmt, const detail::InList& items);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// The program's channel table (one per process). The failure stop closes it.
+Channels& io();
+
+// ---------------------------------------------------------------------------------------------
+// Internal texts
+// ---------------------------------------------------------------------------------------------
+
+// Writes one record into a text of `length` characters, first set to blanks; text beyond the
+// length is an error (as a record too long for its variable).
+template <class... T> std::string write_text(std::size_t length, std::string_view fmt, const T&... items) {
+  detail::OutList l;
+  (detail::add(l, items), ...);
+  std::string out(length, ' ');
+  std::span<std::string> recs(&out, 1);
+  write_texts_list(recs, format(fmt), l);
+  return out;
+}
+// Writes into several records (a format with "/"): each element is one record, blanked first.
+template <class... T> void write_texts(std::span<std::string> records, std::string_view fmt, const T&... items) {
+  detail::OutList l;
+  (detail::add(l, items), ...);
+  write_texts_list(records, format(fmt), l);
+}
+// Reads from a text (one record, or several).
+template <class... T> ReadStatus read_text(std::string_view text, std::string_view fmt, T&&... targets) {
+  detail::InList l;
+  (detail::add(l, targets), ...);
+  std::span<const std::string_view> recs(&text, 1);
+  return read_texts_list(recs, format(fmt), l);
+}
+template <class... T> ReadOutcome try_read_text(std::string_view text, std::string_view fmt, T&&... targets) {
+  detail::InList l;
+  (detail::add(l, targets), ...);
+  std::span<const std::string_view> recs(&text, 1);
+  return try_read_texts_list(recs, fmt, l);
+}
+
+void write_texts_list(std::span<std::string> records, const Format& fmt, const detail::OutList& items);
+ReadStatus read_texts_list(std::span<const std::string_view> records, const Format& fmt, const detail::InList& items);
+ReadOutcome try_read_texts_list(std::span<const std::string_view> records, std::string_view fmt, const detail::InList& items);
+
+// ---------------------------------------------------------------------------------------------
+// Clock and arguments
+// ---------------------------------------------------------------------------------------------
+
+struct Stamp {
+  std::string date;  // "mm/dd/yy " (9 characters, the blank included)
+  std::string time;  // "hh:mm:ss" (8 characters), 24-hour clock
+};
+// The date and time of this run, taken at the first call and the same for every later call.
+const Stamp& run_stamp();
+
+// Command-line arguments (GRPDIST, RIDURUA take empty file-name answers from them).
+void set_arguments(int argc, char** argv);
+// Pops the next argument not yet used; false when none is left.
+bool next_argument(std::string& value);
+
+}  // namespace recordio

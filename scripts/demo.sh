@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the programs and runs a typical study on the bundled example data in a new folder.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+if ! command -v cmake >/dev/null 2>&1 || ! command -v g++ >/dev/null 2>&1 || [ ! -f /usr/include/gtest/gtest.h ]; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq cmake g++ make libgtest-dev libgmock-dev >/dev/null
+  fi
+fi
+
+build=build/demo
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 4)" >/dev/null
+echo "built the programs in $build"
+
+out=$top/demo-output/$(date +%Y%m%d-%H%M%S)
+n=0
+while [ -e "$out" ]; do n=$((n + 1)); out=$top/demo-output/$(date +%Y%m%d-%H%M%S)-$n; done
+mkdir -p "$out"
+cp examples/example.par examples/*.dat "$out/"
+
+run() {  # run PROGRAM ANSWERS: one program of the study, its console kept beside its reports
+  local prog=$1 answers=$2 exe
+  exe=$(find "$build" -type f -name "$prog" -perm -u+x | head -n 1)
+  if [ -z "$exe" ]; then echo "($prog is not built yet)"; return; fi
+  echo "== $prog < examples/$answers"
+  (cd "$out" && "$exe" < "$top/examples/$answers" > "$prog-console.txt")
+  echo "   console transcript: $out/$prog-console.txt"
+}
+
+# 1. TELMAR forms the core group of source A and measures the two other groups against it.
+run telmar telmar-answers.txt
+# 2. PELDOR lists the core group's statistics, plots and best relative fit.
+[ -f examples/peldor-answers.txt ] && run peldor peldor-answers.txt
+
+echo
+echo "the study's files are in $out:"
+ls -l "$out"

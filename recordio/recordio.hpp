@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -40,9 +41,10 @@ struct Error : std::exception {
   long record = 0;       // record number within the file (1-based), 0 when none
   int column = 0;        // column within the record or the format text (1-based), 0 when none
   std::string full;      // the formatted line, filled by describe()
+  std::string routines;  // the chain of active routines when the error was raised, one per line
 
   Error() = default;
-  explicit Error(std::string msg) : message(std::move(msg)) {}
+  explicit Error(std::string msg);  // also records the chain of active routines
   const char* what() const noexcept override;
   std::string describe() const;  // one line naming the error and its place
 };
@@ -93,12 +95,14 @@ const Format& format(std::string_view text);
 // Item lists (used by the templates below; programs do not need these directly)
 // ---------------------------------------------------------------------------------------------
 
-enum class ItemKind : std::uint8_t { I32, I16, F32, F64, Bool, Text };
+// Text: data is a const detail::TextRef*; Char: const char* (count chars, each a text of length 1);
+// TextArray: const std::string*; TextViewArray: const std::string_view*.
+enum class ItemKind : std::uint8_t { I32, I16, F32, F64, Bool, Text, Char, TextArray, TextViewArray };
 
 // One written item or a contiguous run of them.
 struct OutItem {
   ItemKind kind;
-  const void* data;   // first element (for Text: const std::string_view*)
+  const void* data;   // first element (see ItemKind)
   std::size_t count;  // number of elements
 };
 
@@ -116,13 +120,26 @@ template <class T> struct is_text : std::false_type {};
 template <> struct is_text<std::string> : std::true_type {};
 template <> struct is_text<std::string_view> : std::true_type {};
 
+struct TextRef {
+  const char* p;
+  std::size_t n;
+};
+// Scalars are passed by value, so the list keeps its own copy of each.
+union Slot {
+  std::int32_t i32;
+  std::int16_t i16;
+  float f32;
+  double f64;
+  bool b;
+  char c;
+  TextRef text;
+};
 struct OutList {
-  // Small inline storage: item lists are short; text scalars keep their view here.
+  // Small inline storage, not initialised: item lists are short and built for every statement.
   static constexpr std::size_t kMax = 64;
   std::array<OutItem, kMax> items;
-  std::array<std::string_view, kMax> views;
+  std::array<Slot, kMax> slots;
   std::size_t n = 0;
-  std::vector<std::string_view> range_views;  // texts of ranges of std::string (rare)
 };
 void add(OutList& l, std::int32_t v);
 void add(OutList& l, std::int16_t v);
@@ -138,6 +155,9 @@ void add(OutList& l, std::span<const std::int16_t> v);
 void add(OutList& l, std::span<const float> v);
 void add(OutList& l, std::span<const double> v);
 void add(OutList& l, std::span<const std::string> v);
+void add(OutList& l, std::span<const std::string_view> v);
+void add(OutList& l, std::span<const char> v);
+void add(OutList& l, std::span<const bool> v);
 template <class T, std::size_t N> void add(OutList& l, const std::array<T, N>& v) { add(l, std::span<const T>(v)); }
 template <class T> void add(OutList& l, const std::vector<T>& v) { add(l, std::span<const T>(v)); }
 template <class T, std::size_t E> void add(OutList& l, std::span<T, E> v) { add(l, std::span<const std::remove_const_t<T>>(v.data(), v.size())); }
@@ -162,11 +182,12 @@ void add(InList& l, std::span<std::int16_t> v);
 void add(InList& l, std::span<float> v);
 void add(InList& l, std::span<double> v);
 void add(InList& l, std::span<std::string> v);
+void add(InList& l, std::span<char> v);
+void add(InList& l, std::span<bool> v);
 template <class T> void add(InList& l, std::vector<T>& v) { add(l, std::span<T>(v)); }
 template <class T, std::size_t N> void add(InList& l, std::array<T, N>& v) { add(l, std::span<T>(v)); }
-template <class T, std::size_t N>
-  requires(!std::is_same_v<T, char>)
-void add(InList& l, T (&v)[N]) { add(l, std::span<T>(v, N)); }
+template <class T, std::size_t N> void add(InList& l, T (&v)[N]) { add(l, std::span<T>(v, N)); }
+template <class T, std::size_t E> void add(InList& l, std::span<T, E> v) { add(l, std::span<T>(v.data(), v.size())); }
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
@@ -217,11 +238,13 @@ class Channels {
 
   // Formatted records. The format is a text (looked up in the cache) or a compiled Format.
   template <class... T> void write(int channel, std::string_view fmt, const T&... items) {
+    static_assert(sizeof...(T) <= detail::OutList::kMax, "too many items in one statement");
     detail::OutList l;
     (detail::add(l, items), ...);
     write_list(channel, format(fmt), l);
   }
   template <class... T> void write(int channel, const Format& fmt, const T&... items) {
+    static_assert(sizeof...(T) <= detail::OutList::kMax, "too many items in one statement");
     detail::OutList l;
     (detail::add(l, items), ...);
     write_list(channel, fmt, l);
@@ -230,11 +253,13 @@ class Channels {
   // ReadStatus::End; a malformed field is the failure stop. On the console, end of input is the
   // failure stop naming the console.
   template <class... T> ReadStatus read(int channel, std::string_view fmt, T&&... targets) {
+    static_assert(sizeof...(T) <= detail::InList::kMax, "too many targets in one statement");
     detail::InList l;
     (detail::add(l, targets), ...);
     return read_list(channel, format(fmt), l);
   }
   template <class... T> ReadStatus read(int channel, const Format& fmt, T&&... targets) {
+    static_assert(sizeof...(T) <= detail::InList::kMax, "too many targets in one statement");
     detail::InList l;
     (detail::add(l, targets), ...);
     return read_list(channel, fmt, l);
@@ -242,6 +267,7 @@ class Channels {
   // As read, but a malformed field (or a bad format text) comes back as Failed, with the targets
   // as far as they were read. End of console input is still the failure stop.
   template <class... T> ReadOutcome try_read(int channel, std::string_view fmt, T&&... targets) {
+    static_assert(sizeof...(T) <= detail::InList::kMax, "too many targets in one statement");
     detail::InList l;
     (detail::add(l, targets), ...);
     return try_read_list(channel, fmt, l);
@@ -277,9 +303,15 @@ Channels& io();
 // Internal texts
 // ---------------------------------------------------------------------------------------------
 
+// The list forms the templates below call (declared first, so the templates can see them).
+void write_texts_list(std::span<std::string> records, const Format& fmt, const detail::OutList& items);
+ReadStatus read_texts_list(std::span<const std::string_view> records, const Format& fmt, const detail::InList& items);
+ReadOutcome try_read_texts_list(std::span<const std::string_view> records, std::string_view fmt, const detail::InList& items);
+
 // Writes one record into a text of `length` characters, first set to blanks; text beyond the
 // length is an error (as a record too long for its variable).
 template <class... T> std::string write_text(std::size_t length, std::string_view fmt, const T&... items) {
+  static_assert(sizeof...(T) <= detail::OutList::kMax, "too many items in one statement");
   detail::OutList l;
   (detail::add(l, items), ...);
   std::string out(length, ' ');
@@ -289,27 +321,27 @@ template <class... T> std::string write_text(std::size_t length, std::string_vie
 }
 // Writes into several records (a format with "/"): each element is one record, blanked first.
 template <class... T> void write_texts(std::span<std::string> records, std::string_view fmt, const T&... items) {
+  static_assert(sizeof...(T) <= detail::OutList::kMax, "too many items in one statement");
   detail::OutList l;
   (detail::add(l, items), ...);
   write_texts_list(records, format(fmt), l);
 }
 // Reads from a text (one record, or several).
 template <class... T> ReadStatus read_text(std::string_view text, std::string_view fmt, T&&... targets) {
+  static_assert(sizeof...(T) <= detail::InList::kMax, "too many targets in one statement");
   detail::InList l;
   (detail::add(l, targets), ...);
   std::span<const std::string_view> recs(&text, 1);
   return read_texts_list(recs, format(fmt), l);
 }
 template <class... T> ReadOutcome try_read_text(std::string_view text, std::string_view fmt, T&&... targets) {
+  static_assert(sizeof...(T) <= detail::InList::kMax, "too many targets in one statement");
   detail::InList l;
   (detail::add(l, targets), ...);
   std::span<const std::string_view> recs(&text, 1);
   return try_read_texts_list(recs, fmt, l);
 }
 
-void write_texts_list(std::span<std::string> records, const Format& fmt, const detail::OutList& items);
-ReadStatus read_texts_list(std::span<const std::string_view> records, const Format& fmt, const detail::InList& items);
-ReadOutcome try_read_texts_list(std::span<const std::string_view> records, std::string_view fmt, const detail::InList& items);
 
 // ---------------------------------------------------------------------------------------------
 // Clock and arguments

@@ -1,0 +1,537 @@
+// Channels: a table of numbered channels over files, the console and scratch files, and the
+// internal texts. Carriage control is applied by the channel as each record is written.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "recordio/control.hpp"
+
+namespace recordio {
+
+using detail::EndOfFile;
+using detail::Place;
+
+namespace {
+
+struct Chan {
+  std::FILE* f = nullptr;
+  std::string name;
+  Carriage cc = Carriage::None;
+  bool console = false;
+  bool at_line_start = true;  // nothing written yet (or rewound): the first record moves less
+  bool written = false;       // anything written since open or rewind
+  bool writing = false;       // last operation was a write (switching needs a seek)
+  long record = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+std::string trimmed(std::string_view name) {
+  std::size_t n = name.size();
+  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t')) --n;
+  return std::string(name.substr(0, n));
+}
+
+// Carriage control as bytes: what goes before a record's text, by its first character.
+void control_bytes(char c, bool first, bool limited, std::string& out) {
+  if (limited && c != ' ' && c != '0' && c != '1' && c != '+') {
+    if (!first) out += '\n';
+    return;
+  }
+  switch (c) {
+    case '0': out += first ? "\n" : "\n\n"; return;
+    case '1': out += first ? "\f" : "\n\f"; return;
+    case '+': if (!first) out += '\r'; return;
+    case '&': return;
+    default:
+      if (c >= '2' && c <= '9') {
+        out.append(static_cast<std::size_t>(c - '0' + (first ? 0 : 1)), '\n');
+        return;
+      }
+      if (!first) out += '\n';
+      return;
+  }
+}
+
+}  // namespace
+
+struct Channels::Impl {
+  std::map<int, Chan> table;
+  Chan console;
+  std::FILE* in = stdin;
+  ConsoleDialect dialect = ConsoleDialect::Full;
+  std::string out_buf;    // the record being written (reused: no allocation per field)
+  std::string emit_buf;   // control bytes plus text
+  std::string line;       // the record being read
+
+  Impl() {
+    console.f = stdout;
+    console.name = "console";
+    console.cc = Carriage::Printer;
+    console.console = true;
+  }
+
+  Chan* find(int ch) {
+    if (ch == kConsole) return &console;
+    auto it = table.find(ch);
+    return it == table.end() ? nullptr : &it->second;
+  }
+  Chan& get(int ch) {
+    Chan* c = find(ch);
+    if (!c) {
+      Error e("channel " + std::to_string(ch) + " is not open");
+      e.channel = ch;
+      e.full = e.describe();
+      throw e;
+    }
+    return *c;
+  }
+
+  [[noreturn]] void io_error(const Chan& c, int ch, const std::string& what) {
+    Error e(what + " (" + std::strerror(errno) + ")");
+    e.file = c.name;
+    e.channel = ch;
+    e.record = c.record;
+    e.full = e.describe();
+    throw e;
+  }
+
+  void prepare_write(Chan& c) {
+    if (!c.writing && !c.console) {
+      // A write after reading ends the file there, as a sequential file does.
+      std::fseek(c.f, 0, SEEK_CUR);
+      long at = std::ftell(c.f);
+      if (at >= 0 && ftruncate(fileno(c.f), at) != 0) {
+        // a read-only file cannot be written; the write itself reports it
+      }
+      c.writing = true;
+    }
+  }
+  void prepare_read(Chan& c) {
+    if (c.writing && !c.console) {
+      std::fflush(c.f);
+      std::fseek(c.f, 0, SEEK_CUR);
+      c.writing = false;
+    }
+  }
+
+  void put(Chan& c, int ch, std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), c.f) != bytes.size()) io_error(c, ch, "write failed");
+  }
+
+  void emit(Chan& c, int ch, const std::string& rec) {
+    prepare_write(c);
+    ++c.record;
+    emit_buf.clear();
+    if (c.cc == Carriage::Printer) {
+      char cc = rec.empty() ? ' ' : rec[0];
+      bool limited = c.console && dialect == ConsoleDialect::Limited &&
+                     cc != ' ' && cc != '0' && cc != '1' && cc != '+';
+      control_bytes(cc, c.at_line_start, limited, emit_buf);
+      if (limited) emit_buf.append(rec);
+      else if (!rec.empty()) emit_buf.append(rec, 1, std::string::npos);
+    } else {
+      emit_buf.append(rec);
+      emit_buf += '\n';
+    }
+    c.at_line_start = false;
+    c.written = true;
+    put(c, ch, emit_buf);
+  }
+
+  // The final line end of a file or console written with carriage control.
+  void end_printer(Chan& c, int ch) {
+    if (c.cc == Carriage::Printer && c.written) {
+      prepare_write(c);
+      put(c, ch, "\n");
+    }
+    c.written = false;
+    c.at_line_start = true;
+  }
+
+  // Reads one line into `line`; false at end of file.
+  bool read_line(Chan& c) {
+    std::FILE* f = c.console ? in : c.f;
+    if (c.console) std::fflush(console.f);
+    else prepare_read(c);
+    line.clear();
+    int ch;
+    bool any = false;
+    while ((ch = std::getc(f)) != EOF) {
+      any = true;
+      if (ch == '\n') break;
+      line.push_back(static_cast<char>(ch));
+    }
+    if (!any) return false;
+    ++c.record;
+    return true;
+  }
+
+  [[noreturn]] void console_ended() {
+    Error e("end of console input while a question waits for its answer");
+    e.file = "console";
+    e.channel = kConsole;
+    e.record = console.record + 1;
+    e.full = e.describe();
+    throw e;
+  }
+
+  void close_chan(Chan& c, int ch) {
+    try {
+      end_printer(c, ch);
+    } catch (...) {
+      std::fclose(c.f);
+      c.f = nullptr;
+      throw;
+    }
+    std::fclose(c.f);
+    c.f = nullptr;
+  }
+
+  bool open_file(int ch, std::string_view name, Carriage cc, int flags, bool for_writing);
+};
+
+bool Channels::Impl::open_file(int ch, std::string_view raw, Carriage cc, int flags, bool for_writing) {
+  std::string name = trimmed(raw);
+  if (name.empty()) return false;
+  int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  if (for_writing) {
+    // A mistyped name must never destroy a file this run is reading on another channel.
+    for (auto& [n, other] : table) {
+      if (n != ch && other.dev == st.st_dev && other.ino == st.st_ino) {
+        ::close(fd);
+        return false;
+      }
+    }
+  }
+  std::FILE* f = fdopen(fd, (flags & O_ACCMODE) == O_RDONLY ? "r" : "r+");
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
+  Chan c;
+  c.f = f;
+  c.name = name;
+  c.cc = cc;
+  c.dev = st.st_dev;
+  c.ino = st.st_ino;
+  table[ch] = c;
+  return true;
+}
+
+Channels::Channels() : impl_(std::make_unique<Impl>()) {}
+Channels::~Channels() {
+  try {
+    close_all();
+  } catch (...) {
+  }
+}
+
+bool Channels::open_existing(int channel, std::string_view name, Carriage cc) {
+  close(channel);
+  return impl_->open_file(channel, name, cc, O_RDONLY, false);
+}
+
+bool Channels::create_new(int channel, std::string_view name, Carriage cc) {
+  close(channel);
+  return impl_->open_file(channel, name, cc, O_RDWR | O_CREAT | O_EXCL, true);
+}
+
+bool Channels::open_or_create(int channel, std::string_view name, Carriage cc) {
+  close(channel);
+  return impl_->open_file(channel, name, cc, O_RDWR | O_CREAT, true);
+}
+
+void Channels::open_scratch(int channel, Carriage cc) {
+  close(channel);
+  std::FILE* f = std::tmpfile();
+  if (!f) fail("cannot create a scratch file on channel " + std::to_string(channel));
+  Chan c;
+  c.f = f;
+  c.name = "scratch file";
+  c.cc = cc;
+  impl_->table[channel] = c;
+}
+
+void Channels::rewind(int channel) {
+  Chan& c = impl_->get(channel);
+  if (c.console) return;
+  impl_->end_printer(c, channel);
+  std::fflush(c.f);
+  std::rewind(c.f);
+  c.writing = false;
+  c.record = 0;
+}
+
+void Channels::close(int channel) {
+  if (channel == kConsole) return;
+  auto it = impl_->table.find(channel);
+  if (it == impl_->table.end()) return;
+  Chan c = it->second;
+  impl_->table.erase(it);
+  impl_->close_chan(c, channel);
+}
+
+void Channels::close_all() {
+  Error first;
+  bool failed = false;
+  while (!impl_->table.empty()) {
+    try {
+      close(impl_->table.begin()->first);
+    } catch (const Error& e) {
+      if (!failed) first = e, failed = true;
+    }
+  }
+  impl_->end_printer(impl_->console, kConsole);
+  std::fflush(impl_->console.f);
+  if (failed) throw first;
+}
+
+bool Channels::is_open(int channel) const { return channel == kConsole || impl_->find(channel) != nullptr; }
+
+std::string Channels::file_name(int channel) const {
+  Chan* c = impl_->find(channel);
+  return c ? c->name : std::string();
+}
+
+long Channels::record_number(int channel) const {
+  Chan* c = impl_->find(channel);
+  return c ? c->record : 0;
+}
+
+void Channels::set_console_dialect(ConsoleDialect d) { impl_->dialect = d; }
+
+void Channels::set_console_streams(std::FILE* in, std::FILE* out) {
+  impl_->in = in;
+  impl_->console.f = out;
+  impl_->console.at_line_start = true;
+  impl_->console.written = false;
+  impl_->console.record = 0;
+}
+
+namespace {
+
+Place place_of(const Chan& c, int ch) {
+  Place p;
+  p.file = c.name;
+  p.channel = ch;
+  p.record = c.record;
+  return p;
+}
+
+class ChannelOut : public detail::OutCursor {
+ public:
+  ChannelOut(Channels::Impl& impl, Chan& c, int ch) : OutCursor(impl.out_buf), impl_(impl), c_(c), ch_(ch) {}
+  void emit(const std::string& record) override { impl_.emit(c_, ch_, record); }
+  Place place() const override {
+    Place p = place_of(c_, ch_);
+    ++p.record;
+    return p;
+  }
+
+ private:
+  Channels::Impl& impl_;
+  Chan& c_;
+  int ch_;
+};
+
+class ChannelIn : public detail::InCursor {
+ public:
+  ChannelIn(Channels::Impl& impl, Chan& c, int ch) : impl_(impl), c_(c), ch_(ch) {}
+  void load() override {
+    if (!impl_.read_line(c_)) {
+      if (c_.console) impl_.console_ended();
+      throw EndOfFile{};
+    }
+    rec_ = impl_.line;
+  }
+  Place place() const override { return place_of(c_, ch_); }
+
+ private:
+  Channels::Impl& impl_;
+  Chan& c_;
+  int ch_;
+};
+
+}  // namespace
+
+void Channels::write_list(int channel, const Format& fmt, const detail::OutList& items) {
+  Chan& c = impl_->get(channel);
+  ChannelOut out(*impl_, c, channel);
+  detail::write_items(fmt, items, out);
+}
+
+ReadStatus Channels::read_list(int channel, const Format& fmt, const detail::InList& items) {
+  Chan& c = impl_->get(channel);
+  ChannelIn in(*impl_, c, channel);
+  try {
+    detail::read_items(fmt, items, in);
+  } catch (const EndOfFile&) {
+    return ReadStatus::End;
+  }
+  return ReadStatus::Ok;
+}
+
+ReadOutcome Channels::try_read_list(int channel, std::string_view fmt, const detail::InList& items) {
+  ReadOutcome r;
+  try {
+    r.kind = read_list(channel, format(fmt), items) == ReadStatus::Ok ? ReadOutcome::Ok : ReadOutcome::End;
+  } catch (const Error& e) {
+    if (e.file == "console" && e.channel == kConsole && e.message.rfind("end of console input", 0) == 0) throw;
+    r.kind = ReadOutcome::Failed;
+    r.error = e;
+  }
+  return r;
+}
+
+// Binary records: a 4-byte length before and after the bytes, so a record can be checked.
+void Channels::write_binary(int channel, std::span<const std::byte> record) {
+  Chan& c = impl_->get(channel);
+  impl_->prepare_write(c);
+  std::uint32_t n = static_cast<std::uint32_t>(record.size());
+  impl_->put(c, channel, std::string_view(reinterpret_cast<const char*>(&n), 4));
+  impl_->put(c, channel, std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
+  impl_->put(c, channel, std::string_view(reinterpret_cast<const char*>(&n), 4));
+  ++c.record;
+  c.at_line_start = false;
+}
+
+ReadStatus Channels::read_binary(int channel, std::vector<std::byte>& record) {
+  Chan& c = impl_->get(channel);
+  impl_->prepare_read(c);
+  std::uint32_t n = 0, tail = 0;
+  std::size_t got = std::fread(&n, 1, 4, c.f);
+  if (got == 0) return ReadStatus::End;
+  auto broken = [&] {
+    Error e("broken binary record");
+    e.file = c.name;
+    e.channel = channel;
+    e.record = c.record + 1;
+    e.full = e.describe();
+    throw e;
+  };
+  if (got != 4) broken();
+  record.resize(n);
+  if (std::fread(record.data(), 1, n, c.f) != n) broken();
+  if (std::fread(&tail, 1, 4, c.f) != 4 || tail != n) broken();
+  ++c.record;
+  return ReadStatus::Ok;
+}
+
+ReadStatus Channels::read_free_integer(int channel, std::int32_t& value) {
+  Chan& c = impl_->get(channel);
+  if (!impl_->read_line(c)) {
+    if (c.console) impl_->console_ended();
+    return ReadStatus::End;
+  }
+  const std::string& s = impl_->line;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') continue;
+    bool neg = i > 0 && s[i - 1] == '-';
+    long long v = 0;
+    std::size_t j = i;
+    for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) {
+      v = v * 10 + (s[j] - '0');
+      if (v > 2147483648LL) break;
+    }
+    if (neg) v = -v;
+    if (v > 2147483647LL || v < -2147483648LL) detail::fail_at("integer out of range", place_of(c, channel), static_cast<int>(i) + 1);
+    value = static_cast<std::int32_t>(v);
+    return ReadStatus::Ok;
+  }
+  detail::fail_at("no integer in the answer", place_of(c, channel), 1);
+}
+
+Channels& io() {
+  static Channels channels;
+  return channels;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Internal texts
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+Place internal_place(long record) {
+  Place p;
+  p.file = "internal text";
+  p.record = record;
+  return p;
+}
+
+class TextsOut : public detail::OutCursor {
+ public:
+  TextsOut(std::string& buf, std::span<std::string> recs)
+      : OutCursor(buf, recs.empty() ? 0 : recs[0].size()), recs_(recs) {}
+  void emit(const std::string& record) override {
+    if (next_ >= recs_.size()) detail::fail_at("more records than the texts hold", place(), 1);
+    std::string& r = recs_[next_++];
+    std::fill(r.begin(), r.end(), ' ');
+    r.replace(0, record.size(), record);
+    limit_ = next_ < recs_.size() ? recs_[next_].size() : 0;
+  }
+  Place place() const override { return internal_place(static_cast<long>(next_) + 1); }
+
+ private:
+  std::span<std::string> recs_;
+  std::size_t next_ = 0;
+};
+
+class TextsIn : public detail::InCursor {
+ public:
+  explicit TextsIn(std::span<const std::string_view> recs) : recs_(recs) {}
+  void load() override {
+    if (next_ >= recs_.size()) throw EndOfFile{};
+    rec_ = recs_[next_++];
+  }
+  Place place() const override { return internal_place(static_cast<long>(next_)); }
+
+ private:
+  std::span<const std::string_view> recs_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+void write_texts_list(std::span<std::string> records, const Format& fmt, const detail::OutList& items) {
+  thread_local std::string buf;
+  TextsOut out(buf, records);
+  detail::write_items(fmt, items, out);
+}
+
+ReadStatus read_texts_list(std::span<const std::string_view> records, const Format& fmt, const detail::InList& items) {
+  TextsIn in(records);
+  try {
+    detail::read_items(fmt, items, in);
+  } catch (const EndOfFile&) {
+    return ReadStatus::End;
+  }
+  return ReadStatus::Ok;
+}
+
+ReadOutcome try_read_texts_list(std::span<const std::string_view> records, std::string_view fmt,
+                                const detail::InList& items) {
+  ReadOutcome r;
+  try {
+    r.kind = read_texts_list(records, format(fmt), items) == ReadStatus::Ok ? ReadOutcome::Ok : ReadOutcome::End;
+  } catch (const Error& e) {
+    r.kind = ReadOutcome::Failed;
+    r.error = e;
+  }
+  return r;
+}
+
+}  // namespace recordio

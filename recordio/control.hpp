@@ -1,0 +1,200 @@
+// Format control and the record cursors. The item list pulls: every item asks the format for
+// its next data edit; on the way, control edits become calls on the record cursor.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "recordio/format_internal.hpp"
+
+namespace recordio::detail {
+
+// Thrown when an input record is missing (end of file); the read returns ReadStatus::End.
+struct EndOfFile {};
+
+// Output side of a statement: the record being built and where finished records go.
+class OutCursor {
+ public:
+  explicit OutCursor(std::string& buffer, std::size_t limit = std::string::npos)
+      : rec_(buffer), limit_(limit) {
+    rec_.clear();
+  }
+  virtual ~OutCursor() = default;
+  // w characters at the current position (blank fill up to it), then the position moves on.
+  char* field(int w);
+  void text(std::string_view t);
+  void move_to(long col0) { pos_ = col0 < 0 ? 0 : static_cast<std::size_t>(col0); }
+  std::size_t pos() const { return pos_; }
+  void next_record() {
+    emit(rec_);
+    rec_.clear();
+    pos_ = 0;
+  }
+  void finish() { emit(rec_); }
+  virtual void emit(const std::string& record) = 0;
+  virtual Place place() const = 0;
+
+ protected:
+  std::string& rec_;
+  std::size_t limit_;
+  std::size_t pos_ = 0;
+};
+
+// Input side: the current record and where the next comes from.
+class InCursor {
+ public:
+  virtual ~InCursor() = default;
+  // Loads the next record into rec_ (throws EndOfFile when there is none).
+  virtual void load() = 0;
+  virtual Place place() const = 0;
+  void start() {
+    load();
+    pos_ = 0;
+  }
+  void next_record() {
+    load();
+    pos_ = 0;
+  }
+  // The characters of a field of width w that the record holds (fewer at its end).
+  std::string_view field(std::size_t w) const {
+    if (pos_ >= rec_.size()) return {};
+    return rec_.substr(pos_, w);
+  }
+  void advance(std::size_t n) { pos_ += n; }
+  void move_to(long col0) { pos_ = col0 < 0 ? 0 : static_cast<std::size_t>(col0); }
+  std::size_t pos() const { return pos_; }
+
+ protected:
+  std::string_view rec_;
+  std::size_t pos_ = 0;
+};
+
+// The walk through a compiled format for one statement.
+class Control {
+ public:
+  explicit Control(const Format& f) : f_(f) {}
+  Modes modes;
+
+  // The next data edit for an item; control edits met on the way are carried out.
+  template <class Cursor> const Node& next(Cursor& c);
+  // After the last item: carry out what stands before the next data edit, ":" or the end.
+  template <class Cursor> void finish(Cursor& c);
+
+ private:
+  template <class Cursor> void control(const Node& n, Cursor& c);
+  const Format& f_;
+  std::size_t pc_ = 0;
+  struct Level {
+    std::size_t open;
+    int left;
+  };
+  std::array<Level, 12> stack_{};
+  int sp_ = 0;
+  const Node* cur_ = nullptr;
+  int rep_left_ = 0;
+  bool data_since_reversion_ = false;
+};
+
+[[noreturn]] void no_data_edit(const Format& f, const Place& pl);
+[[noreturn]] void literal_on_input(const Node& n, const Place& pl);
+
+inline void control_out(const Node& n, OutCursor& c) {
+  switch (n.op) {
+    case Op::X:
+    case Op::TR: c.move_to(static_cast<long>(c.pos()) + n.w); break;
+    case Op::TL: c.move_to(static_cast<long>(c.pos()) - n.w); break;
+    case Op::T: c.move_to(n.w - 1); break;
+    case Op::Lit: c.text(n.text); break;
+    case Op::Slash:
+      for (int r = 0; r < n.rep; ++r) c.next_record();
+      break;
+    default: break;
+  }
+}
+inline void control_in(const Node& n, InCursor& c) {
+  switch (n.op) {
+    case Op::X:
+    case Op::TR: c.move_to(static_cast<long>(c.pos()) + n.w); break;
+    case Op::TL: c.move_to(static_cast<long>(c.pos()) - n.w); break;
+    case Op::T: c.move_to(n.w - 1); break;
+    case Op::Lit: literal_on_input(n, c.place());
+    case Op::Slash:
+      for (int r = 0; r < n.rep; ++r) c.next_record();
+      break;
+    default: break;
+  }
+}
+inline void do_control(const Node& n, OutCursor& c) { control_out(n, c); }
+inline void do_control(const Node& n, InCursor& c) { control_in(n, c); }
+
+template <class Cursor> void Control::control(const Node& n, Cursor& c) {
+  switch (n.op) {
+    case Op::P: modes.scale = n.k; break;
+    case Op::BN: modes.blank_zero = false; break;
+    case Op::BZ: modes.blank_zero = true; break;
+    case Op::SP: modes.sign = SignMode::Plus; break;
+    case Op::SS: modes.sign = SignMode::Suppress; break;
+    case Op::S: modes.sign = SignMode::Processor; break;
+    default: do_control(n, c); break;
+  }
+}
+
+template <class Cursor> const Node& Control::next(Cursor& c) {
+  for (;;) {
+    if (rep_left_ > 0) {
+      --rep_left_;
+      data_since_reversion_ = true;
+      return *cur_;
+    }
+    if (pc_ == f_.nodes.size()) {
+      // Items outrun the format: a new record, and control reverts to the last outermost group.
+      if (!data_since_reversion_) no_data_edit(f_, c.place());
+      data_since_reversion_ = false;
+      c.next_record();
+      pc_ = f_.reversion;
+      continue;
+    }
+    const Node& n = f_.nodes[pc_++];
+    if (is_data(n.op)) {
+      cur_ = &n;
+      rep_left_ = n.rep;
+      continue;
+    }
+    switch (n.op) {
+      case Op::Open: stack_[static_cast<std::size_t>(sp_++)] = Level{pc_ - 1, n.rep}; break;
+      case Op::Close: {
+        Level& l = stack_[static_cast<std::size_t>(sp_ - 1)];
+        if (--l.left > 0) pc_ = l.open + 1;
+        else --sp_;
+        break;
+      }
+      case Op::Colon: break;  // items remain
+      default: control(n, c); break;
+    }
+  }
+}
+
+template <class Cursor> void Control::finish(Cursor& c) {
+  if (rep_left_ > 0) return;
+  while (pc_ < f_.nodes.size()) {
+    const Node& n = f_.nodes[pc_++];
+    if (is_data(n.op) || n.op == Op::Colon) return;
+    switch (n.op) {
+      case Op::Open: stack_[static_cast<std::size_t>(sp_++)] = Level{pc_ - 1, n.rep}; break;
+      case Op::Close: {
+        Level& l = stack_[static_cast<std::size_t>(sp_ - 1)];
+        if (--l.left > 0) pc_ = l.open + 1;
+        else --sp_;
+        break;
+      }
+      default: control(n, c); break;
+    }
+  }
+}
+
+// Statement drivers over any cursor.
+void write_items(const Format& f, const OutList& items, OutCursor& c);
+void read_items(const Format& f, const InList& items, InCursor& c);
+
+}  // namespace recordio::detail

@@ -1,0 +1,469 @@
+// Value editing, one family per type. Reals are measured, then emitted: the digits come from
+// std::to_chars with an explicit precision (exact ties round to even on the binary value, as
+// printf does); the layout (sign, optional zero, point, exponent) is ours. Nothing here
+// allocates.
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "recordio/format_internal.hpp"
+
+namespace recordio::detail {
+namespace {
+
+void stars(char* dst, int w) { std::memset(dst, '*', static_cast<std::size_t>(w)); }
+
+// Right-adjusts len characters of src in a field of w, blanks before.
+void place(char* dst, int w, const char* src, int len) {
+  if (len > w) return stars(dst, w);
+  std::memset(dst, ' ', static_cast<std::size_t>(w - len));
+  std::memcpy(dst + (w - len), src, static_cast<std::size_t>(len));
+}
+
+char sign_char(bool negative, const Modes& md) {
+  if (negative) return '-';
+  return md.sign == SignMode::Plus ? '+' : '\0';
+}
+
+constexpr int kBuf = 400;  // enough for every finite double in fixed form with modest decimals
+
+// Decimal digits of |v| rounded to `sig` significant digits (sig >= 1), and the decimal exponent
+// x such that |v| = 0.DIGITS * 10**x. Zero gives zeros and x = 0.
+int sci_digits(double a, bool is_float, int sig, char* digits, int& x) {
+  char buf[kBuf];
+  std::to_chars_result r = is_float
+      ? std::to_chars(buf, buf + kBuf, static_cast<float>(a), std::chars_format::scientific, sig - 1)
+      : std::to_chars(buf, buf + kBuf, a, std::chars_format::scientific, sig - 1);
+  if (r.ec != std::errc()) return 0;
+  int n = 0;
+  const char* p = buf;
+  for (; p < r.ptr && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') digits[n++] = *p;
+  }
+  int ex = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, ex);
+  x = a == 0 ? 0 : ex + 1;
+  return n;
+}
+
+// Fw.d of |v| * 10**k: the integer digits and the d decimals. Returns false when the digits do
+// not fit the work buffer (the field is then asterisks anyway).
+bool fixed_digits(double a, bool is_float, int d, int k, char* ip, int& ni, char* fp) {
+  char buf[kBuf];
+  int prec = d + k;
+  std::to_chars_result r;
+  if (prec < 0) {
+    double scaled = a * std::pow(10.0, k);
+    r = std::to_chars(buf, buf + kBuf, scaled, std::chars_format::fixed, d);
+    k = 0;
+  } else if (is_float) {
+    r = std::to_chars(buf, buf + kBuf, static_cast<float>(a), std::chars_format::fixed, prec);
+  } else {
+    r = std::to_chars(buf, buf + kBuf, a, std::chars_format::fixed, prec);
+  }
+  if (r.ec != std::errc()) return false;
+  // All digits in order, with the point's position; the scale factor moves the point right.
+  char all[kBuf];
+  int n = 0, point = -1;
+  for (const char* p = buf; p < r.ptr; ++p) {
+    if (*p == '.') point = n;
+    else all[n++] = *p;
+  }
+  if (point < 0) point = n;
+  point += k;
+  // Integer part: digits before the point without leading zeros.
+  ni = 0;
+  for (int j = 0; j < point; ++j) {
+    if (ni == 0 && all[j] == '0') continue;
+    ip[ni++] = all[j];
+  }
+  for (int j = 0; j < d; ++j) {
+    int src = point + j;
+    fp[j] = src < 0 ? '0' : all[src];
+  }
+  return true;
+}
+
+void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is_float, const Modes& md) {
+  char ip[kBuf], fp[kBuf];
+  int ni = 0;
+  if (d >= kBuf || !fixed_digits(a, is_float, d, k, ip, ni, fp)) return stars(dst, w);
+  char sc = sign_char(negative, md);
+  int len = (sc ? 1 : 0) + ni + 1 + d;
+  bool zero = false;
+  if (ni == 0) {
+    // The 0 before the point is written when the field has room; without decimals it is needed.
+    if (len + 1 <= w || d == 0) zero = true, ++len;
+  }
+  if (len > w) return stars(dst, w);
+  char* p = dst;
+  std::memset(p, ' ', static_cast<std::size_t>(w - len));
+  p += w - len;
+  if (sc) *p++ = sc;
+  if (zero) *p++ = '0';
+  std::memcpy(p, ip, static_cast<std::size_t>(ni));
+  p += ni;
+  *p++ = '.';
+  std::memcpy(p, fp, static_cast<std::size_t>(d));
+}
+
+int exp_digits(int x) {
+  int a = x < 0 ? -x : x, n = 1;
+  while (a >= 10) a /= 10, ++n;
+  return n;
+}
+
+// Ew.d, Ew.dEe and Dw.d. A value whose exponent needs more digits than Ew.dEe gives keeps the
+// field's width: mantissa digits are dropped until the wider exponent fits.
+void edit_exp(char* dst, int w, int d, int e, int k, char letter, double a, bool negative, bool is_float,
+              const Modes& md) {
+  int sig = k > 0 ? d + 1 : d + k;
+  if (sig <= 0 || k > d + 1 || sig >= kBuf - 8) return stars(dst, w);
+  char sc = sign_char(negative, md);
+  // Columns the field gives to its sign: the overflow form keeps them (blank for a positive).
+  int full_mant = (k > 0 ? k + 1 + (sig - k) : 1 + (-k) + sig);
+  int sign_cols = w - (full_mant + (e > 0 ? e + 2 : 4)) > 0 ? 1 : 0;
+  int min_sig = k > 0 ? k : 1;
+  for (int s = sig; s >= min_sig; --s) {
+    char digits[kBuf];
+    int x = 0;
+    if (sci_digits(a, is_float, s, digits, x) != s) return stars(dst, w);
+    int ex = a == 0 ? 0 : x - k;
+    int nd = exp_digits(ex);
+    char expo[16];
+    int ne = 0;
+    bool overflow = false;
+    if (e > 0) {
+      expo[ne++] = letter;
+      expo[ne++] = ex < 0 ? '-' : '+';
+      int width = nd > e ? nd : e;
+      overflow = nd > e;
+      int v = ex < 0 ? -ex : ex;
+      for (int j = width - 1; j >= 0; --j) expo[ne + j] = static_cast<char>('0' + v % 10), v /= 10;
+      ne += width;
+    } else {
+      int v = ex < 0 ? -ex : ex;
+      if (v > 999) return stars(dst, w);
+      if (v <= 99) expo[ne++] = letter;
+      expo[ne++] = ex < 0 ? '-' : '+';
+      int width = v <= 99 ? 2 : 3;
+      for (int j = width - 1; j >= 0; --j) expo[ne + j] = static_cast<char>('0' + v % 10), v /= 10;
+      ne += width;
+    }
+    // Mantissa: k digits before the point under kP with k > 0, else 0.(|k| zeros)digits.
+    char mant[kBuf];
+    int nm = 0;
+    bool lead_zero = false;
+    if (k > 0) {
+      std::memcpy(mant, digits, static_cast<std::size_t>(k));
+      nm = k;
+      mant[nm++] = '.';
+      std::memcpy(mant + nm, digits + k, static_cast<std::size_t>(s - k));
+      nm += s - k;
+    } else {
+      mant[nm++] = '.';
+      for (int j = 0; j < -k; ++j) mant[nm++] = '0';
+      std::memcpy(mant + nm, digits, static_cast<std::size_t>(s));
+      nm += s;
+      lead_zero = true;
+    }
+    int len = (sc ? 1 : 0) + nm + ne;
+    int reserved = (!sc && overflow && sign_cols) ? 1 : 0;
+    bool zero = false;
+    if (lead_zero && len + reserved + 1 <= w) zero = true, ++len;
+    if (len + reserved > w) {
+      if (overflow) continue;  // drop one more mantissa digit
+      return stars(dst, w);
+    }
+    char* p = dst;
+    std::memset(p, ' ', static_cast<std::size_t>(w - len));
+    p += w - len;
+    if (sc) *p++ = sc;
+    if (zero) *p++ = '0';
+    std::memcpy(p, mant, static_cast<std::size_t>(nm));
+    p += nm;
+    std::memcpy(p, expo, static_cast<std::size_t>(ne));
+    return;
+  }
+  stars(dst, w);
+}
+
+}  // namespace
+
+void edit_int(char* dst, int w, int m, std::int64_t v, const Modes& md) {
+  char buf[32];
+  bool neg = v < 0;
+  std::uint64_t a = neg ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  int n = 0;
+  char digits[24];
+  while (a > 0) digits[n++] = static_cast<char>('0' + a % 10), a /= 10;
+  if (m < 0 && n == 0) digits[n++] = '0';  // Iw of zero shows 0; Iw.0 of zero shows blanks
+  while (n < m && n < 24) digits[n++] = '0';
+  if (m > 23) return stars(dst, w);
+  int len = 0;
+  char sc = sign_char(neg, md);
+  if (sc && n > 0) buf[len++] = sc;
+  for (int j = n - 1; j >= 0; --j) buf[len++] = digits[j];
+  place(dst, w, buf, len);
+}
+
+void edit_real(char* dst, const Node& n, double v, bool is_float, const Modes& md) {
+  int w = n.w;
+  if (!std::isfinite(v)) return stars(dst, w);  // no file may hold a text its readers cannot read
+  bool negative = std::signbit(v);
+  double a = std::fabs(v);
+  switch (n.op) {
+    case Op::F: return edit_fixed(dst, w, n.d, md.scale, a, negative, is_float, md);
+    case Op::E: return edit_exp(dst, w, n.d, n.e, md.scale, 'E', a, negative, is_float, md);
+    case Op::D: return edit_exp(dst, w, n.d, 0, md.scale, 'D', a, negative, is_float, md);
+    case Op::G: {
+      // Fixed form for 0.1 <= |v| < 10**d, decided on the value as given; zero in E form.
+      int d = n.d;
+      if (a >= 0.1 && a < std::pow(10.0, d)) {
+        int j = 0;
+        while (j < d && a >= std::pow(10.0, j)) ++j;
+        int blanks = n.e > 0 ? n.e + 2 : 4;
+        if (w - blanks <= 0) return stars(dst, w);
+        edit_fixed(dst, w - blanks, d - j, 0, a, negative, is_float, md);
+        std::memset(dst + (w - blanks), ' ', static_cast<std::size_t>(blanks));
+        return;
+      }
+      return edit_exp(dst, w, n.d, n.e, md.scale, 'E', a, negative, is_float, md);
+    }
+    default: return stars(dst, w);
+  }
+}
+
+void edit_logical(char* dst, int w, bool v) {
+  std::memset(dst, ' ', static_cast<std::size_t>(w - 1));
+  dst[w - 1] = v ? 'T' : 'F';
+}
+
+void edit_hex(char* dst, int w, std::uint64_t bits) {
+  char buf[16];
+  int n = 0;
+  do {
+    buf[15 - n] = "0123456789ABCDEF"[bits & 15];
+    bits >>= 4;
+    ++n;
+  } while (bits != 0);
+  place(dst, w, buf + 16 - n, n);
+}
+
+void edit_text(char* dst, int w, std::string_view v) {
+  // A longer text shows its leftmost w characters; a shorter one is right-adjusted.
+  int len = static_cast<int>(v.size());
+  if (len >= w) {
+    std::memcpy(dst, v.data(), static_cast<std::size_t>(w));
+  } else {
+    std::memset(dst, ' ', static_cast<std::size_t>(w - len));
+    std::memcpy(dst + (w - len), v.data(), static_cast<std::size_t>(len));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input editing
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+struct Field {
+  std::string_view present;
+  int w;
+  char at(int i) const { return i < static_cast<int>(present.size()) ? present[static_cast<std::size_t>(i)] : ' '; }
+};
+
+// The length of the field up to a comma that ends it early, and the characters consumed.
+int field_end(const Field& f, int& consumed) {
+  for (int i = 0; i < f.w && i < static_cast<int>(f.present.size()); ++i) {
+    if (f.present[static_cast<std::size_t>(i)] == ',') {
+      consumed = i + 1;
+      return i;
+    }
+  }
+  consumed = f.w;
+  return f.w;
+}
+
+[[noreturn]] void malformed(const char* what, const Place& pl, int col) {
+  fail_at(std::string("malformed ") + what, pl, col);
+}
+
+}  // namespace
+
+int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, std::int64_t hi, std::int64_t& out,
+             const Place& pl, int col) {
+  Field f{field, w};
+  int consumed = 0;
+  int end = field_end(f, consumed);
+  int i = 0;
+  while (i < end && f.at(i) == ' ') ++i;
+  bool neg = false;
+  if (i < end && (f.at(i) == '+' || f.at(i) == '-')) neg = f.at(i++) == '-';
+  bool any = false, blank = !neg;
+  std::uint64_t v = 0;
+  for (; i < end; ++i) {
+    char c = f.at(i);
+    if (c == ' ') {
+      if (!md.blank_zero) continue;
+      c = '0';
+      if (!any && !neg && blank) continue;  // leading blanks never count
+    }
+    if (c < '0' || c > '9') malformed("integer", pl, col + i);
+    any = true;
+    blank = false;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    if (v > static_cast<std::uint64_t>(hi) + 1) fail_at("integer out of range", pl, col);
+  }
+  if (!any) {
+    if (neg) malformed("integer", pl, col);
+    out = 0;
+    return consumed;
+  }
+  std::int64_t r = neg ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
+  if (r < lo || r > hi) fail_at("integer out of range", pl, col);
+  out = r;
+  return consumed;
+}
+
+int read_real(std::string_view field, const Node& n, const Modes& md, bool is_float, double& out64, float& out32,
+              const Place& pl, int col) {
+  Field f{field, n.w};
+  int consumed = 0;
+  int end = field_end(f, consumed);
+  int i = 0;
+  while (i < end && f.at(i) == ' ') ++i;
+  if (i == end) {
+    out64 = 0;
+    out32 = 0;
+    return consumed;
+  }
+  constexpr int kKeep = 120;
+  char digits[kKeep + 24];
+  int nd = 0;            // significant digits kept
+  long shift = 0;        // powers of ten from digits dropped before the point
+  int frac = 0;          // kept digits after the point
+  bool point = false, any = false, neg = false;
+  if (f.at(i) == '+' || f.at(i) == '-') neg = f.at(i++) == '-';
+  // Mantissa
+  for (; i < end; ++i) {
+    char c = f.at(i);
+    if (c == ' ') {
+      if (!md.blank_zero) continue;
+      c = '0';
+    }
+    if (c == '.') {
+      if (point) malformed("real number (two decimal points)", pl, col + i);
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    any = true;
+    if (nd == 0 && c == '0') {
+      if (point) ++frac;
+      continue;
+    }
+    if (nd < kKeep) {
+      digits[nd++] = c;
+      if (point) ++frac;
+    } else if (!point) {
+      ++shift;
+    }
+  }
+  if (!any) malformed("real number (no digits)", pl, col);
+  long ex = 0;
+  bool has_exp = false;
+  if (i < end) {
+    char c = f.at(i);
+    bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+    if (!letter && c != '+' && c != '-') malformed("real number", pl, col + i);
+    has_exp = true;
+    if (letter) ++i;
+    while (i < end && f.at(i) == ' ' && !md.blank_zero) ++i;
+    bool eneg = false;
+    if (i < end && (f.at(i) == '+' || f.at(i) == '-')) eneg = f.at(i++) == '-';
+    bool edig = false;
+    for (; i < end; ++i) {
+      char e = f.at(i);
+      if (e == ' ') {
+        if (!md.blank_zero) continue;
+        e = '0';
+      }
+      if (e < '0' || e > '9') malformed("real number (exponent)", pl, col + i);
+      edig = true;
+      if (ex < 100000) ex = ex * 10 + (e - '0');
+    }
+    if (!edig) malformed("real number (exponent without digits)", pl, col + i);
+    if (eneg) ex = -ex;
+  }
+  // Without a point the last d digits are decimals; without an exponent the scale factor applies.
+  long p10 = ex + shift - (point ? frac : n.d);
+  if (!has_exp) p10 -= md.scale;
+  double v64 = 0;
+  float v32 = 0;
+  if (nd > 0) {
+    long magnitude = p10 + nd;  // value < 10**magnitude
+    if (magnitude > 400) fail_at("real number out of range", pl, col);
+    if (magnitude < -400) {
+      nd = 0;
+    } else {
+      int len = nd;
+      digits[len++] = 'e';
+      std::to_chars_result r = std::to_chars(digits + len, digits + kKeep + 24, p10);
+      std::from_chars_result fr;
+      if (is_float) fr = std::from_chars(digits, r.ptr, v32);
+      else fr = std::from_chars(digits, r.ptr, v64);
+      if (fr.ec == std::errc::result_out_of_range) {
+        if (magnitude > 0) fail_at("real number out of range", pl, col);
+        v32 = 0, v64 = 0;  // below the smallest real: zero
+      }
+    }
+  }
+  if (neg) v32 = -v32, v64 = -v64;
+  out64 = v64;
+  out32 = v32;
+  return consumed;
+}
+
+int read_logical(std::string_view field, int w, bool& out, const Place& pl, int col) {
+  Field f{field, w};
+  int i = 0;
+  while (i < w && f.at(i) == ' ') ++i;
+  if (i < w && f.at(i) == '.') ++i;
+  if (i >= w) {
+    out = false;  // an empty answer reads as false
+    return w;
+  }
+  char c = f.at(i);
+  if (c == 'T' || c == 't') out = true;
+  else if (c == 'F' || c == 'f') out = false;
+  else malformed("logical value", pl, col + i);
+  return w;
+}
+
+int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint64_t& out, const Place& pl, int col) {
+  Field f{field, w};
+  int consumed = 0;
+  int end = field_end(f, consumed);
+  std::uint64_t v = 0;
+  int nd = 0;
+  for (int i = 0; i < end; ++i) {
+    char c = f.at(i);
+    if (c == ' ') {
+      if (!md.blank_zero) continue;
+      c = '0';
+    }
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else malformed("hexadecimal value", pl, col + i);
+    if (nd > 0 || d != 0) ++nd;
+    if (nd * 4 > bits) fail_at("hexadecimal value out of range", pl, col);
+    v = (v << 4) | static_cast<std::uint64_t>(d);
+  }
+  out = v;
+  return consumed;
+}
+
+}  // namespace recordio::detail

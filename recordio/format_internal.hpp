@@ -1,0 +1,91 @@
+// Internal layers of the record format interpreter: the compiled format, the modes of one
+// statement, the record cursors and the value editors. Programs include recordio.hpp only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recordio/recordio.hpp"
+
+namespace recordio {
+
+// One edit descriptor of a compiled format; groups are an Open and its matching Close.
+enum class Op : std::uint8_t {
+  A, I, F, E, D, G, L, Z,                 // data edits
+  X, T, TL, TR, Slash, Colon, Lit, P,     // control edits
+  BN, BZ, SP, SS, S,
+  Open, Close,
+};
+
+inline bool is_data(Op op) { return op <= Op::Z; }
+
+struct Node {
+  Op op = Op::A;
+  int rep = 1;     // repeat count (data edits, Slash, Open)
+  int w = 0;       // width; for A without width 0; for X/TL/TR the count; for T the column
+  int d = 0;       // digits after the point, or the minimum digits m of Iw.m (-1 when absent)
+  int e = 0;       // exponent digits of Ew.dEe (0 when absent)
+  int k = 0;       // scale factor of kP
+  int match = 0;   // Open: index of its Close; Close: index of its Open
+  int column = 0;  // column in the format text, for messages
+  std::string text;  // literal text
+};
+
+class Format {
+ public:
+  std::string text;
+  std::vector<Node> nodes;  // the list inside the outermost parentheses
+  std::size_t reversion = 0;  // index of the last outermost group's Open, or 0
+  bool has_data = false;
+};
+
+// Compiles without caching (the cache is format()).
+void compile(std::string_view text, Format& out);
+
+enum class SignMode : std::uint8_t { Processor, Plus, Suppress };
+
+// Modes in force during one statement; a fresh set at the start of every read or write.
+struct Modes {
+  int scale = 0;
+  bool blank_zero = false;
+  SignMode sign = SignMode::Processor;
+};
+
+namespace detail {
+
+// Where the failing field is, for messages.
+struct Place {
+  std::string file;
+  int channel = 0;
+  long record = 0;
+};
+
+[[noreturn]] void fail_at(std::string message, const Place& place, int column);
+
+// Output editing: each writes exactly w characters into dst (w = the node's field width).
+void edit_int(char* dst, int w, int m, std::int64_t v, const Modes& md);
+void edit_real(char* dst, const Node& n, double v, bool is_float, const Modes& md);
+void edit_logical(char* dst, int w, bool v);
+void edit_hex(char* dst, int w, std::uint64_t bits);
+void edit_text(char* dst, int w, std::string_view v);
+// Width a node takes for an item of text length len (A without width takes the item's length).
+inline int out_width(const Node& n, std::size_t len) {
+  return (n.op == Op::A && n.w == 0) ? static_cast<int>(len) : n.w;
+}
+
+// Input editing of one field. `field` holds the characters present in the record (fewer than w
+// when the record is short; the rest read as blanks). Return the characters consumed (a comma
+// ends a numeric field early). `col` is the field's first column, for messages.
+enum class RealTarget : std::uint8_t { F32, F64 };
+int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, std::int64_t hi,
+             std::int64_t& out, const Place& pl, int col);
+int read_real(std::string_view field, const Node& n, const Modes& md, bool is_float, double& out64,
+              float& out32, const Place& pl, int col);
+int read_logical(std::string_view field, int w, bool& out, const Place& pl, int col);
+int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint64_t& out,
+             const Place& pl, int col);
+
+}  // namespace detail
+}  // namespace recordio

@@ -1,0 +1,231 @@
+// One read or write statement: the items pull data edits from the format and each value goes
+// through its editor to the record cursor.
+#include <cstring>
+
+#include "recordio/control.hpp"
+
+namespace recordio::detail {
+
+void fail_at(std::string message, const Place& place, int column) {
+  Error e(std::move(message));
+  e.file = place.file;
+  e.channel = place.channel;
+  e.record = place.record;
+  e.column = column;
+  e.full = e.describe();
+  throw e;
+}
+
+void no_data_edit(const Format& f, const Place& pl) {
+  fail_at("items left over with no data edit descriptor to take them in record format " + f.text, pl, 0);
+}
+
+void literal_on_input(const Node& n, const Place& pl) {
+  fail_at("quoted or H text in an input record format (format column " + std::to_string(n.column) + ")", pl, 0);
+}
+
+char* OutCursor::field(int w) {
+  std::size_t end = pos_ + static_cast<std::size_t>(w);
+  if (end > limit_) fail_at("record longer than its text", place(), static_cast<int>(pos_) + 1);
+  if (rec_.size() < end) rec_.resize(end, ' ');
+  char* p = rec_.data() + pos_;
+  pos_ = end;
+  return p;
+}
+
+void OutCursor::text(std::string_view t) {
+  if (t.empty()) return;
+  std::memcpy(field(static_cast<int>(t.size())), t.data(), t.size());
+}
+
+namespace {
+
+[[noreturn]] void mismatch(const Node& n, const char* item, const Place& pl, int col) {
+  static const char* names = "AIFEDGLZ";
+  fail_at(std::string("edit descriptor ") + names[static_cast<int>(n.op)] + " (format column " +
+              std::to_string(n.column) + ") does not fit " + item + " item",
+          pl, col);
+}
+
+void put_int(const Node& n, std::int64_t v, int bits, const Modes& md, OutCursor& c) {
+  switch (n.op) {
+    case Op::I:
+    case Op::G: edit_int(c.field(n.w), n.w, n.op == Op::I ? n.d : -1, v, md); return;
+    case Op::Z: {
+      std::uint64_t mask = bits == 64 ? ~0ull : ((1ull << bits) - 1);
+      edit_hex(c.field(n.w), n.w, static_cast<std::uint64_t>(v) & mask);
+      return;
+    }
+    default: mismatch(n, "an integer", c.place(), static_cast<int>(c.pos()) + 1);
+  }
+}
+
+template <class T> void put_real(const Node& n, T v, const Modes& md, OutCursor& c) {
+  switch (n.op) {
+    case Op::F:
+    case Op::E:
+    case Op::D:
+    case Op::G: edit_real(c.field(n.w), n, static_cast<double>(v), std::is_same_v<T, float>, md); return;
+    case Op::Z: {
+      std::uint64_t bits = 0;
+      if constexpr (std::is_same_v<T, float>) {
+        std::uint32_t b;
+        std::memcpy(&b, &v, 4);
+        bits = b;
+      } else {
+        std::memcpy(&bits, &v, 8);
+      }
+      edit_hex(c.field(n.w), n.w, bits);
+      return;
+    }
+    default: mismatch(n, "a real", c.place(), static_cast<int>(c.pos()) + 1);
+  }
+}
+
+void put_text(const Node& n, std::string_view v, OutCursor& c) {
+  if (n.op != Op::A && n.op != Op::G) mismatch(n, "a text", c.place(), static_cast<int>(c.pos()) + 1);
+  int w = n.op == Op::G ? n.w : out_width(n, v.size());
+  if (w == 0) return;
+  edit_text(c.field(w), w, v);
+}
+
+void put_bool(const Node& n, bool v, OutCursor& c) {
+  if (n.op != Op::L && n.op != Op::G) mismatch(n, "a logical", c.place(), static_cast<int>(c.pos()) + 1);
+  edit_logical(c.field(n.w), n.w, v);
+}
+
+}  // namespace
+
+void write_items(const Format& f, const OutList& items, OutCursor& c) {
+  Control ctl(f);
+  bool any = false;
+  for (std::size_t k = 0; k < items.n; ++k) any = any || items.items[k].count > 0;
+  if (any && !f.has_data) no_data_edit(f, c.place());
+  for (std::size_t k = 0; k < items.n; ++k) {
+    const OutItem& it = items.items[k];
+    for (std::size_t j = 0; j < it.count; ++j) {
+      const Node& n = ctl.next(c);
+      switch (it.kind) {
+        case ItemKind::I32: put_int(n, static_cast<const std::int32_t*>(it.data)[j], 32, ctl.modes, c); break;
+        case ItemKind::I16: put_int(n, static_cast<const std::int16_t*>(it.data)[j], 16, ctl.modes, c); break;
+        case ItemKind::F32: put_real(n, static_cast<const float*>(it.data)[j], ctl.modes, c); break;
+        case ItemKind::F64: put_real(n, static_cast<const double*>(it.data)[j], ctl.modes, c); break;
+        case ItemKind::Bool: put_bool(n, static_cast<const bool*>(it.data)[j], c); break;
+        case ItemKind::Text: {
+          const TextRef& t = static_cast<const TextRef*>(it.data)[j];
+          put_text(n, std::string_view(t.p, t.n), c);
+          break;
+        }
+        case ItemKind::Char: put_text(n, std::string_view(static_cast<const char*>(it.data) + j, 1), c); break;
+        case ItemKind::TextArray: put_text(n, static_cast<const std::string*>(it.data)[j], c); break;
+        case ItemKind::TextViewArray: put_text(n, static_cast<const std::string_view*>(it.data)[j], c); break;
+      }
+    }
+  }
+  ctl.finish(c);
+  c.finish();
+}
+
+namespace {
+
+int col_of(const InCursor& c) { return static_cast<int>(c.pos()) + 1; }
+
+void get_int(const Node& n, void* target, int bits, const Modes& md, InCursor& c) {
+  std::int64_t lo = bits == 16 ? -32768 : -2147483648LL, hi = bits == 16 ? 32767 : 2147483647LL;
+  std::string_view fld = c.field(static_cast<std::size_t>(n.w));
+  std::int64_t v = 0;
+  int used;
+  if (n.op == Op::I || n.op == Op::G) {
+    used = read_int(fld, n.w, md, lo, hi, v, c.place(), col_of(c));
+  } else if (n.op == Op::Z) {
+    std::uint64_t u = 0;
+    used = read_hex(fld, n.w, md, bits, u, c.place(), col_of(c));
+    v = bits == 16 ? static_cast<std::int16_t>(u) : static_cast<std::int32_t>(static_cast<std::uint32_t>(u));
+  } else {
+    mismatch(n, "an integer", c.place(), col_of(c));
+  }
+  if (bits == 16) *static_cast<std::int16_t*>(target) = static_cast<std::int16_t>(v);
+  else *static_cast<std::int32_t*>(target) = static_cast<std::int32_t>(v);
+  c.advance(static_cast<std::size_t>(used));
+}
+
+template <class T> void get_real(const Node& n, T& target, const Modes& md, InCursor& c) {
+  std::string_view fld = c.field(static_cast<std::size_t>(n.w));
+  int used;
+  constexpr bool is_float = std::is_same_v<T, float>;
+  if (n.op == Op::F || n.op == Op::E || n.op == Op::D || n.op == Op::G) {
+    double d64 = 0;
+    float d32 = 0;
+    used = read_real(fld, n, md, is_float, d64, d32, c.place(), col_of(c));
+    if constexpr (is_float) target = d32;
+    else target = d64;
+  } else if (n.op == Op::Z) {
+    std::uint64_t u = 0;
+    used = read_hex(fld, n.w, md, is_float ? 32 : 64, u, c.place(), col_of(c));
+    if constexpr (is_float) {
+      std::uint32_t b = static_cast<std::uint32_t>(u);
+      std::memcpy(&target, &b, 4);
+    } else {
+      std::memcpy(&target, &u, 8);
+    }
+  } else {
+    mismatch(n, "a real", c.place(), col_of(c));
+  }
+  c.advance(static_cast<std::size_t>(used));
+}
+
+// Aw into a text of length len: w >= len takes the rightmost len characters of the field, else
+// the w characters left-adjusted and blank-padded. The field is taken from the padded record.
+void get_text(const Node& n, char* dst, std::size_t len, InCursor& c) {
+  if (n.op != Op::A && n.op != Op::G) mismatch(n, "a text", c.place(), col_of(c));
+  std::size_t w = n.op == Op::A && n.w == 0 ? len : static_cast<std::size_t>(n.w);
+  std::string_view fld = c.field(w);
+  auto at = [&](std::size_t i) { return i < fld.size() ? fld[i] : ' '; };
+  if (w >= len) {
+    for (std::size_t i = 0; i < len; ++i) dst[i] = at(w - len + i);
+  } else {
+    for (std::size_t i = 0; i < len; ++i) dst[i] = i < w ? at(i) : ' ';
+  }
+  c.advance(w);
+}
+
+void get_bool(const Node& n, bool& target, InCursor& c) {
+  if (n.op != Op::L && n.op != Op::G) mismatch(n, "a logical", c.place(), col_of(c));
+  int used = read_logical(c.field(static_cast<std::size_t>(n.w)), n.w, target, c.place(), col_of(c));
+  c.advance(static_cast<std::size_t>(used));
+}
+
+}  // namespace
+
+void read_items(const Format& f, const InList& items, InCursor& c) {
+  Control ctl(f);
+  bool any = false;
+  for (std::size_t k = 0; k < items.n; ++k) any = any || items.items[k].count > 0;
+  if (any && !f.has_data) no_data_edit(f, c.place());
+  c.start();
+  for (std::size_t k = 0; k < items.n; ++k) {
+    const InItem& it = items.items[k];
+    for (std::size_t j = 0; j < it.count; ++j) {
+      const Node& n = ctl.next(c);
+      switch (it.kind) {
+        case ItemKind::I32: get_int(n, static_cast<std::int32_t*>(it.data) + j, 32, ctl.modes, c); break;
+        case ItemKind::I16: get_int(n, static_cast<std::int16_t*>(it.data) + j, 16, ctl.modes, c); break;
+        case ItemKind::F32: get_real(n, static_cast<float*>(it.data)[j], ctl.modes, c); break;
+        case ItemKind::F64: get_real(n, static_cast<double*>(it.data)[j], ctl.modes, c); break;
+        case ItemKind::Bool: get_bool(n, static_cast<bool*>(it.data)[j], c); break;
+        case ItemKind::Text:
+          if (it.single_char) {
+            get_text(n, static_cast<char*>(it.data) + j, 1, c);
+          } else {
+            std::string& s = static_cast<std::string*>(it.data)[j];
+            get_text(n, s.data(), s.size(), c);
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+  ctl.finish(c);
+}
+
+}  // namespace recordio::detail

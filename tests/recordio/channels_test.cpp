@@ -1,0 +1,200 @@
+// Channels over files, scratch files and the console: the bytes that reach the file and what
+// comes back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "recordio/recordio.hpp"
+
+namespace fs = std::filesystem;
+using recordio::Carriage;
+using recordio::ReadStatus;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ChannelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("recordio_ch_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string path(const char* name) { return (dir / name).string(); }
+  fs::path dir;
+  recordio::Channels ch;
+};
+
+TEST_F(ChannelsTest, FileWithoutCarriageControlKeepsEveryCharacter) {
+  ASSERT_TRUE(ch.create_new(2, path("data.txt")));
+  ch.write(2, "('0ABC',I3)", 5);
+  ch.write(2, "(' ',A,5X)", "x");
+  ch.close(2);
+  EXPECT_EQ(slurp(dir / "data.txt"), "0ABC  5\n x\n");
+}
+
+TEST_F(ChannelsTest, ReportWithCarriageControl) {
+  ASSERT_TRUE(ch.create_new(3, path("report.txt"), Carriage::Printer));
+  ch.write(3, "('1PAGE ',I1)", 1);
+  ch.write(3, "(' LINE')");
+  ch.write(3, "('0AFTER BLANK')");
+  ch.write(3, "('+OVER')");
+  ch.write(3, "('3THREE')");
+  ch.write(3, "('&SAME')");
+  ch.write(3, "('$ASK')");
+  ch.write(3, "('1NEXT')");
+  ch.close(3);
+  EXPECT_EQ(slurp(dir / "report.txt"),
+            "\fPAGE 1\nLINE\n\nAFTER BLANK\rOVER\n\n\n\nTHREESAME\nASK\n\fNEXT\n");
+}
+
+TEST_F(ChannelsTest, FirstRecordMovesLess) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"(' A')", "A\n"}, {"('0A')", "\nA\n"}, {"('1A')", "\fA\n"}, {"('+A')", "A\n"},
+      {"('2A')", "\n\nA\n"}, {"('&A')", "A\n"}, {"('$A')", "A\n"}, {"()", "\n"},
+  };
+  int n = 0;
+  for (const auto& [fmt, want] : rows) {
+    SCOPED_TRACE(fmt);
+    std::string name = "first" + std::to_string(n++);
+    ASSERT_TRUE(ch.create_new(4, path(name.c_str()), Carriage::Printer));
+    ch.write(4, fmt);
+    ch.close(4);
+    EXPECT_EQ(slurp(dir / name), want);
+  }
+}
+
+TEST_F(ChannelsTest, ConsoleQuestionLeavesCursorBehindIt) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::fputs("yes\n42\n", in);
+  std::rewind(in);
+  ch.set_console_streams(in, out);
+  ch.write(recordio::kConsole, "(/,'$     FIT = ')");
+  char answer = ' ';
+  ASSERT_EQ(ch.read(recordio::kConsole, "(A1)", answer), ReadStatus::Ok);
+  EXPECT_EQ(answer, 'y');
+  ch.write(recordio::kConsole, "(' DONE')");
+  std::int32_t v = 0;
+  ASSERT_EQ(ch.read(recordio::kConsole, "(I3)", v), ReadStatus::Ok);
+  EXPECT_EQ(v, 42);
+  // End of console input is the failure stop naming the console, never an endless re-ask.
+  try {
+    ch.read(recordio::kConsole, "(I3)", v);
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.file, "console");
+  }
+  EXPECT_THROW(ch.try_read(recordio::kConsole, "(I3)", v), recordio::Error);
+  ch.close_all();
+  std::rewind(out);
+  char buf[200] = {};
+  std::size_t n = std::fread(buf, 1, sizeof buf, out);
+  EXPECT_EQ(std::string(buf, n), "\n     FIT = \nDONE\n");
+  std::fclose(in);
+  std::fclose(out);
+}
+
+TEST_F(ChannelsTest, LimitedConsolePrintsOtherControlCharacters) {
+  std::FILE* out = std::tmpfile();
+  ch.set_console_streams(stdin, out);
+  ch.set_console_dialect(recordio::ConsoleDialect::Limited);
+  ch.write(recordio::kConsole, "(' A')");
+  ch.write(recordio::kConsole, "('$B')");
+  ch.write(recordio::kConsole, "('2C')");
+  ch.write(recordio::kConsole, "('0D')");
+  ch.close_all();
+  std::rewind(out);
+  char buf[200] = {};
+  std::size_t n = std::fread(buf, 1, sizeof buf, out);
+  EXPECT_EQ(std::string(buf, n), "A\n$B\n2C\n\nD\n");
+  std::fclose(out);
+}
+
+TEST_F(ChannelsTest, CreateIsExclusiveAndOpenExistingNeedsTheFile) {
+  { std::ofstream(dir / "old.txt") << "keep\n"; }
+  EXPECT_FALSE(ch.create_new(2, path("old.txt")));
+  EXPECT_FALSE(ch.is_open(2));
+  EXPECT_EQ(slurp(dir / "old.txt"), "keep\n");
+  EXPECT_FALSE(ch.open_existing(2, path("missing.txt")));
+  EXPECT_TRUE(ch.open_existing(2, path("old.txt") + "   "));  // trailing blanks dropped
+  std::string s(4, ' ');
+  ASSERT_EQ(ch.read(2, "(A4)", s), ReadStatus::Ok);
+  EXPECT_EQ(s, "keep");
+  EXPECT_EQ(ch.read(2, "(A4)", s), ReadStatus::End);
+  // A file being read cannot be opened for writing on another channel.
+  EXPECT_FALSE(ch.open_or_create(3, path("old.txt")));
+  EXPECT_TRUE(ch.open_or_create(3, path("new.txt")));
+  EXPECT_TRUE(fs::exists(dir / "new.txt"));
+  ch.close(9);  // closing a channel that is not open does nothing
+}
+
+TEST_F(ChannelsTest, WriteRewindReadBack) {
+  ASSERT_TRUE(ch.create_new(7, path("fit.dat")));
+  ch.write(7, "(A8,2F8.2)", "SPEC1   ", 1.5f, 2.25f);
+  ch.write(7, "(A8,2F8.2)", "SPEC2   ", 3.0f, 4.0f);
+  EXPECT_EQ(ch.record_number(7), 2);
+  ch.rewind(7);
+  std::string id(8, ' ');
+  float a = 0, b = 0;
+  ASSERT_EQ(ch.read(7, "(A8,2F8.2)", id, a, b), ReadStatus::Ok);
+  EXPECT_EQ(id, "SPEC1   ");
+  EXPECT_EQ(b, 2.25f);
+  ASSERT_EQ(ch.read(7, "(A8,2F8.2)", id, a, b), ReadStatus::Ok);
+  EXPECT_EQ(id, "SPEC2   ");
+  EXPECT_EQ(ch.read(7, "(A8,2F8.2)", id, a, b), ReadStatus::End);
+}
+
+TEST_F(ChannelsTest, ScratchBinaryRecords) {
+  ch.open_scratch(8);
+  std::vector<std::byte> r1(12, std::byte{7}), r2(0), got;
+  ch.write_binary(8, r1);
+  ch.write_binary(8, r2);
+  ch.rewind(8);
+  ASSERT_EQ(ch.read_binary(8, got), ReadStatus::Ok);
+  EXPECT_EQ(got, r1);
+  ASSERT_EQ(ch.read_binary(8, got), ReadStatus::Ok);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(ch.read_binary(8, got), ReadStatus::End);
+  ch.close(8);
+}
+
+TEST_F(ChannelsTest, ErrorNamesFileChannelRecordColumn) {
+  { std::ofstream(dir / "bad.dat") << "   1.5\n   2.X\n"; }
+  ASSERT_TRUE(ch.open_existing(5, path("bad.dat")));
+  float v = 0;
+  ASSERT_EQ(ch.read(5, "(F6.2)", v), ReadStatus::Ok);
+  try {
+    ch.read(5, "(F6.2)", v);
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.channel, 5);
+    EXPECT_EQ(e.record, 2);
+    EXPECT_EQ(e.column, 6);
+    EXPECT_NE(e.describe().find("bad.dat"), std::string::npos);
+  }
+}
+
+TEST_F(ChannelsTest, FreeIntegerAnywhereOnTheLine) {
+  { std::ofstream(dir / "answers") << "  count 12 more\n-7\n"; }
+  ASSERT_TRUE(ch.open_existing(1, path("answers")));
+  std::int32_t v = 0;
+  ASSERT_EQ(ch.read_free_integer(1, v), ReadStatus::Ok);
+  EXPECT_EQ(v, 12);
+  ASSERT_EQ(ch.read_free_integer(1, v), ReadStatus::Ok);
+  EXPECT_EQ(v, -7);
+  EXPECT_EQ(ch.read_free_integer(1, v), ReadStatus::End);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Format control: reversion, repeat counts, groups, ":" and the trailing "/", seen through the
+// records an internal write produces.
+#include <gtest/gtest.h>
+
+#include "recordio/recordio.hpp"
+
+namespace {
+
+// All records a write produces, without their blank padding.
+template <class... T> std::vector<std::string> records(std::string_view fmt, const T&... items) {
+  std::vector<std::string> recs(8, std::string(60, '#'));
+  recordio::write_texts(recs, fmt, items...);
+  std::vector<std::string> out;
+  for (auto& r : recs) {
+    if (r == std::string(60, '#')) break;
+    r.erase(r.find_last_not_of(' ') + 1);
+    out.push_back(r);
+  }
+  return out;
+}
+using V = std::vector<std::string>;
+
+TEST(FormatControl, ReversionWithoutGroupsGoesToTheStart) {
+  std::vector<std::int32_t> v = {1, 2, 3, 4, 5};
+  EXPECT_EQ(records("(' X',2I3)", v), (V{" X  1  2", " X  3  4", " X  5"}));
+}
+
+TEST(FormatControl, ReversionToTheLastOutermostGroupWithItsRepeatCount) {
+  std::vector<std::int32_t> v = {1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(records("('H',I2,2(' G',I2))", v), (V{"H 1 G 2 G 3", " G 4 G 5", " G 6 G 7"}));
+  // The last outermost group, not an inner one.
+  EXPECT_EQ(records("(I2,(I2,3(I1)),I3)", std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3}),
+            (V{" 1 2345  6", " 7891  2", " 3"}));
+}
+
+TEST(FormatControl, ItemsRunningOutStopAtTheNextDataEdit) {
+  EXPECT_EQ(records("(I3,' A',I3,' B')", 1), (V{"  1 A"}));
+  EXPECT_EQ(records("(I3,' A')", 1), (V{"  1 A"}));  // the final parenthesis
+  EXPECT_EQ(records("(' T',5X)"), (V{" T"}));        // trailing positioning adds no blanks
+  EXPECT_EQ(records("(I3,:,' A')", 1), (V{"  1"}));
+  EXPECT_EQ(records("(I3,/)", 1), (V{"  1", ""}));    // one more, empty, record
+  EXPECT_EQ(records("(/,' Q')"), (V{"", " Q"}));
+  EXPECT_EQ(records("(' A',2/,' B')"), (V{" A", "", " B"}));
+  EXPECT_EQ(records("(3I3)", 1, 2), (V{"  1  2"}));
+}
+
+TEST(FormatControl, PositioningAndOverwrite) {
+  EXPECT_EQ(records("(T5,'B',T1,'A')"), (V{"A   B"}));
+  EXPECT_EQ(records("('ABCD',TL2,'X')"), (V{"ABXD"}));
+  EXPECT_EQ(records("('A',TR2,'B',2X,'C')"), (V{"A  B  C"}));
+}
+
+TEST(FormatControl, GroupsNineDeepAndRepeatCounts) {
+  EXPECT_EQ(records("(1(1(1(1(1(1(1(1(2(I1,'.'))))))))))", std::vector<std::int32_t>{7, 8}), (V{"7.8."}));
+  EXPECT_EQ(records("(3(I1,1X))", std::vector<std::int32_t>{1, 2, 3}), (V{"1 2 3"}));
+  EXPECT_EQ(records("(2('ab'))"), (V{"abab"}));
+}
+
+TEST(FormatControl, ModesStayAcrossRecordsAndResetPerStatement) {
+  EXPECT_EQ(records("(SP,I3)", std::vector<std::int32_t>{1, 2}), (V{" +1", " +2"}));
+  EXPECT_EQ(records("(I3)", 1), (V{"  1"}));
+  EXPECT_EQ(records("(1P,E10.3,(E10.3))", 1.0, 1.0, 1.0), (V{" 1.000E+00 1.000E+00", " 1.000E+00"}));
+  EXPECT_EQ(records("(E10.3)", 1.0), (V{" 0.100E+01"}));
+}
+
+TEST(FormatControl, ItemsWithoutADataEditAreAnError) {
+  EXPECT_THROW(records("(' X')", 1), recordio::Error);
+  EXPECT_THROW(records("(I2,(' X'))", 1, 2), recordio::Error);
+}
+
+TEST(FormatControl, CompileErrorsNameTheColumn) {
+  struct Row {
+    const char* text;
+    int column;
+  };
+  const Row rows[] = {
+      {"I5)", 1},  {"  I5", 3},       {"(I5", 4},      {"(I5,Q3)", 5}, {"(I)", 3},
+      {"(I0)", 3}, {"(F8)", 4},       {"(F0.2)", 3},   {"(A0)", 3},    {"('abc)", 2},
+      {"(2P)", 0}, {"(1(2(3(4(5(6(7(8(9(10(I1))))))))))", 22}, {"(I5))", 5}, {"(3'X')", 2},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    try {
+      recordio::format(r.text);
+      if (r.column != 0) ADD_FAILURE() << "compiled";
+    } catch (const recordio::Error& e) {
+      EXPECT_EQ(e.column, r.column);
+      EXPECT_NE(std::string(e.what()).find(r.text), std::string::npos);
+    }
+  }
+}
+
+TEST(FormatControl, NotationDetails) {
+  EXPECT_EQ(records("( i 3 , f 6 . 2 )", 5, 1.5), (V{"  5  1.50"}));
+  EXPECT_EQ(records("('it''s',\"say \"\"x\"\"\")"), (V{"it's" "say \"x\""}));
+  EXPECT_EQ(records("(5HAB CD,1X,I1)", 3), (V{"AB CD 3"}));
+  EXPECT_EQ(&recordio::format("(I5)"), &recordio::format("(I5)"));  // compiled once, looked up after
+}
+
+TEST(FormatControl, InternalWriteTooLongIsAnError) {
+  EXPECT_THROW(recordio::write_text(3, "(I5)", 1), recordio::Error);
+  EXPECT_EQ(recordio::write_text(6, "(I2)", 1), " 1    ");
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Output editing: each row is a record format, its items and the record it must write.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+#include "recordio/recordio.hpp"
+
+namespace {
+
+using recordio::write_text;
+
+// Writes one record and returns it without the blank padding of the text.
+template <class... T> std::string rec(std::string_view fmt, const T&... items) {
+  std::string s = write_text(200, fmt, items...);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+float bits32(std::uint32_t b) {
+  float f;
+  std::memcpy(&f, &b, 4);
+  return f;
+}
+
+struct RealRow {
+  const char* fmt;
+  double value;
+  bool as_float;
+  const char* want;
+};
+
+TEST(OutputEditing, Reals) {
+  const RealRow rows[] = {
+      {"(F8.3)", 3.14159, false, "   3.142"},
+      {"(F8.3)", -3.14159, false, "  -3.142"},
+      {"(F4.3)", 0.5, false, ".500"},       // no room for the 0 before the point
+      {"(F5.3)", 0.5, false, "0.500"},      // room: the 0 is written
+      {"(F6.3)", -0.5, false, "-0.500"},
+      {"(F5.3)", -0.5, false, "-.500"},
+      {"(F4.3)", -0.5, false, "****"},
+      {"(F8.3)", -0.0001, false, "  -0.000"},  // a negative that rounds to zero keeps its sign
+      {"(F8.3)", -0.0, false, "  -0.000"},
+      {"(F3.0)", 0.4, false, " 0."},
+      {"(F6.1)", 0.25, false, "   0.2"},    // exact tie rounds to even
+      {"(F6.1)", 0.35, false, "   0.3"},    // 0.35 is below the tie in binary
+      {"(F8.3)", 12345.678, false, "********"},
+      {"(F7.3)", 1.0, true, "  1.000"},
+      {"(1P,F8.3)", 1.5, false, "  15.000"},   // kP scales F output
+      {"(-1P,F8.3)", 1.5, false, "   0.150"},
+      {"(E10.3)", 1234.5, false, " 0.123E+04"},
+      {"(E9.3)", 1234.5, false, "0.123E+04"},
+      {"(E8.3)", 1234.5, false, ".123E+04"},
+      {"(E10.3)", -1234.5, false, "-0.123E+04"},
+      {"(E10.3)", 0.0, false, " 0.000E+00"},
+      {"(E12.3)", 1.0e120, false, "   0.100+121"},  // three exponent digits without the letter
+      {"(1P,E10.3)", 1234.5, false, " 1.234E+03"},
+      {"(1P,E10.3)", 0.0, false, " 0.000E+00"},
+      {"(1P,E9.3E1)", 1.234, false, " 1.234E+0"},
+      {"(1P,E9.3E1)", -1.234e-5, false, "-1.234E-5"},
+      {"(1P,E9.3E1)", 1.234e10, false, " 1.23E+10"},   // wider exponent: mantissa digits dropped
+      {"(1P,E9.3E1)", -1.2e-10, false, "-1.20E-10"},
+      {"(1P,E6.1E1)", 0.5, false, "5.0E-1"},
+      {"(1P,E6.1E1)", -0.5, false, "******"},          // no column for the sign
+      {"(1P,E6.1E1)", 1.0e10, false, "1.E+10"},
+      {"(E12.4E3)", 1.5, false, " 0.1500E+001"},
+      {"(D10.3)", 1234.5, false, " 0.123D+04"},
+      {"(1P,D10.3)", 1234.5, false, " 1.234D+03"},
+      {"(E10.3)", 9.9996, false, " 0.100E+02"},
+      {"(G10.3)", 1.0, false, "  1.00    "},
+      {"(G10.3)", 0.1, false, " 0.100    "},
+      {"(G10.3)", 999.0, false, "  999.    "},
+      {"(G10.3)", 1000.0, false, " 0.100E+04"},
+      {"(G10.3)", 0.05, false, " 0.500E-01"},
+      {"(G10.3)", 0.0, false, " 0.000E+00"},
+      {"(SP,F6.2)", 1.5, false, " +1.50"},
+      {"(SP,F6.2,SS,F6.2)", 1.5, false, " +1.50"},
+      {"(E10.3)", std::numeric_limits<double>::infinity(), false, "**********"},
+      {"(F6.2)", std::numeric_limits<double>::quiet_NaN(), false, "******"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.fmt) + " of " + std::to_string(r.value));
+    std::string got = r.as_float ? write_text(40, r.fmt, static_cast<float>(r.value)) : write_text(40, r.fmt, r.value);
+    got.erase(got.find_last_not_of(' ') + 1);
+    std::string want = r.want;
+    want.erase(want.find_last_not_of(' ') + 1);
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST(OutputEditing, FloatDigitsComeFromTheFloatValue) {
+  // 0.1f is 0.100000001490116...: the float shows its own digits.
+  EXPECT_EQ(rec("(F12.9)", bits32(0x3dcccccd)), " 0.100000001");
+}
+
+TEST(OutputEditing, IntegersLogicalsHexTexts) {
+  EXPECT_EQ(rec("(I5)", 42), "   42");
+  EXPECT_EQ(rec("(I5)", -42), "  -42");
+  EXPECT_EQ(rec("(I2)", 100), "**");
+  EXPECT_EQ(rec("(I5.3)", 7), "  007");
+  EXPECT_EQ(rec("(I5.3)", -7), " -007");
+  EXPECT_EQ(rec("(I3.0)", 0), "");
+  EXPECT_EQ(rec("(SP,I4)", 5), "  +5");
+  EXPECT_EQ(rec("(I6)", static_cast<std::int16_t>(-32768)), "-32768");
+  EXPECT_EQ(rec("(L3)", true), "  T");
+  EXPECT_EQ(rec("(L1)", false), "F");
+  EXPECT_EQ(rec("(Z8)", 255), "      FF");
+  EXPECT_EQ(rec("(Z8)", -1), "FFFFFFFF");
+  EXPECT_EQ(rec("(Z8)", 1.0f), "3F800000");
+  EXPECT_EQ(rec("(A7)", std::string("ABCDEFGH")), "ABCDEFG");  // an eight-character identifier
+  EXPECT_EQ(rec("(A5)", "AB"), "   AB");
+  EXPECT_EQ(rec("(A)", "ABC"), "ABC");
+  EXPECT_EQ(rec("(A1,A1)", 'x', 'y'), "xy");
+  EXPECT_EQ(rec("(I3,' = ',A2)", 12, " H"), " 12 =  H");
+}
+
+TEST(OutputEditing, MatrixRowAndCell) {
+  std::vector<float> row = {1.0f, 0.5f, -0.25f, 1234.0f};
+  EXPECT_EQ(rec("(I3,1P,8E9.3E1)", 4, row), "  4 1.000E+0 5.000E-1-2.500E-1 1.234E+3");
+  EXPECT_EQ(rec("(F7.3,A1,A1)", 12.3456f, '*', 'M'), " 12.346*M");
+  EXPECT_EQ(rec("(F7.3,A1,A1)", 123456.0f, ' ', ' '), "*******");
+}
+
+TEST(OutputEditing, TypeMismatchIsAnError) {
+  EXPECT_THROW(rec("(I5)", 1.5), recordio::Error);
+  EXPECT_THROW(rec("(F5.1)", 1), recordio::Error);
+  EXPECT_THROW(rec("(A5)", 1), recordio::Error);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "peldor/run.hpp"
+
+#include "peldor/plots.hpp"
+#include "peldor/report.hpp"
+#include "recordio/recordio.hpp"
+
+namespace peldor {
+
+namespace {
+
+bool group_plots(int plot) { return plot == 2 || plot == 3 || plot == 5 || plot == 6; }
+
+// The specimen pass of the unadjusted cycle: individual plots, and the fit of every specimen
+// written to the best relative fit data file.
+void specimen_pass(PeldorRun& r, const PageHeader& h) {
+  recordio::Routine here("SPECPS");
+  auto& io = recordio::io();
+  const bool fitting = r.fc.fit >= 3;
+  if (fitting) {
+    reset_sums(r.st);
+    // Without a named best relative fit data file the adjusted records still need a home for
+    // the adjusted cycle to read back: an unnamed temporary file.
+    if (!io.is_open(kFitChannel)) io.open_scratch(kFitChannel);
+  }
+  io.rewind(kDataChannel);
+  Specimen s;
+  while (read_specimen(kDataChannel, r.par, s)) {
+    if (r.plot >= 4) individual_plot(kReportChannel, h, r.par, r.cols, s);
+    if (fitting) {
+      fit_specimen(s, r.cols, r.st, r.fc);
+      write_specimen(kFitChannel, r.par, s);
+    }
+  }
+}
+
+}  // namespace
+
+void passes(PeldorRun& r) {
+  recordio::Routine here("PASSES");
+  PageHeader h;
+  h.report_name = r.report_name;
+  h.data_name = r.data_name;
+  if (r.fit_file) h.created_name = r.fit_name;
+  h.title = r.title;
+  char* basis = r.fc.basis.data();
+
+  // The unadjusted cycle.
+  if (r.fc.fit != 1) {
+    statistics_pass(kDataChannel, r.par, r.cols, r.st, r.logs);
+    end_of_data(r.st, r.cols, r.logs, r.adjust, kPeldorStats, basis);
+  }
+  write_pages(kReportChannel, kDataChannel, h, r.par, r.cols, r.st, r.logs, r.fc.fit != 1, nullptr, kPeldorPages);
+  if (!r.logs) return;
+  if (group_plots(r.plot)) group_plot(kReportChannel, h, nullptr, r.cols, r.st, r.plot);
+  if (r.fc.fit < 3 && r.plot < 4) return;
+  specimen_pass(r, h);
+  if (r.fc.fit < 3) return;
+
+  // The adjusted cycle, on the sums of the adjusted logarithms and the records written.
+  end_of_data(r.st, r.cols, r.logs, r.adjust, kPeldorStats, basis);
+  AdjustedCycle adjusted;
+  reference_cells(r.cols, r.fc, adjusted);
+  write_pages(kReportChannel, kFitChannel, h, r.par, r.cols, r.st, r.logs, true, &adjusted, kPeldorPages);
+  if (group_plots(r.plot)) group_plot(kReportChannel, h, &adjusted, r.cols, r.st, r.plot);
+}
+
+void run() {
+  recordio::Routine here("PELDOR");
+  auto& io = recordio::io();
+  recordio::run_stamp();
+  for (int ch = 1; ch <= 4; ++ch) io.close(ch);
+  io.write(recordio::kConsole, "(/,/,/,/,/,'                        PROGRAM PELDOR',/,/,/)");
+  PeldorRun r;
+  dialogue(r);
+  passes(r);
+  io.write(recordio::kConsole,
+           "(/,/,/,/,25X,' END OF PROGRAM PELDOR',/,/,'      THE FOLLOWING OUTPUT FILES WERE CREATED',/,"
+           "'      PELDOR ANALYSIS OUTPUT FILE = ',A30)",
+           r.report_name);
+  if (r.fit_file) io.write(recordio::kConsole, "('      BEST RELATIVE FIT DATA FILE = ',A30)", r.fit_name);
+  // The failure-stop scope closes every file (and deletes a temporary fit file) on return.
+}
+
+}  // namespace peldor

@@ -173,6 +173,13 @@ struct Channels::Impl {
     return true;
   }
 
+  // The next line, or false at the end of a file; the end of console input is the failure stop.
+  bool next_line(Chan& c) {
+    if (read_line(c)) return true;
+    if (c.console) console_ended();
+    return false;
+  }
+
   [[noreturn]] void console_ended() {
     Error e("end of console input while a question waits for its answer");
     e.file = "console";
@@ -351,10 +358,7 @@ class ChannelIn : public detail::InCursor {
  public:
   ChannelIn(Channels::Impl& impl, Chan& c, int ch) : impl_(impl), c_(c), ch_(ch) {}
   void load() override {
-    if (!impl_.read_line(c_)) {
-      if (c_.console) impl_.console_ended();
-      throw EndOfFile{};
-    }
+    if (!impl_.next_line(c_)) throw EndOfFile{};
     rec_ = impl_.line;
   }
   Place place() const override { return place_of(c_, ch_); }
@@ -432,10 +436,10 @@ ReadStatus Channels::read_binary(int channel, std::vector<std::byte>& record) {
 
 ReadStatus Channels::read_free_integer(int channel, std::int32_t& value) {
   Chan& c = impl_->get(channel);
-  if (!impl_->read_line(c)) {
-    if (c.console) impl_->console_ended();
-    return ReadStatus::End;
-  }
+  // A free-form read passes over empty lines to the first line that holds something.
+  do {
+    if (!impl_->next_line(c)) return ReadStatus::End;
+  } while (impl_->line.find_first_not_of(" \t") == std::string::npos);
   const std::string& s = impl_->line;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] < '0' || s[i] > '9') continue;
@@ -452,6 +456,34 @@ ReadStatus Channels::read_free_integer(int channel, std::int32_t& value) {
     return ReadStatus::Ok;
   }
   detail::fail_at("no integer in the answer", place_of(c, channel), 1);
+}
+
+ReadStatus Channels::read_free_reals(int channel, std::span<double> values) {
+  Chan& c = impl_->get(channel);
+  std::size_t k = 0;
+  while (k < values.size()) {
+    if (!impl_->next_line(c)) return ReadStatus::End;
+    const std::string& s = impl_->line;
+    std::size_t i = 0;
+    while (k < values.size()) {
+      while (i < s.size() && (s[i] == ' ' || s[i] == ',' || s[i] == '\t')) ++i;
+      if (i >= s.size()) break;
+      std::size_t j = i;
+      while (j < s.size() && s[j] != ' ' && s[j] != ',' && s[j] != '\t') ++j;
+      // One value in free form: a real field of its own width, no implied decimals.
+      Node n;
+      n.op = Op::F;
+      n.w = static_cast<int>(j - i);
+      n.d = 0;
+      double v = 0;
+      float unused = 0;
+      detail::read_real(std::string_view(s).substr(i, j - i), n, Modes{}, false, v, unused, place_of(c, channel),
+                        static_cast<int>(i) + 1);
+      values[k++] = v;
+      i = j;
+    }
+  }
+  return ReadStatus::Ok;
 }
 
 Channels& io() {

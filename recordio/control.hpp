@@ -16,6 +16,7 @@ struct EndOfFile {};
 // Output side of a statement: the record being built and where finished records go.
 class OutCursor {
  public:
+  static constexpr std::size_t kMaxRecord = 1000000;  // no record of this system comes near
   explicit OutCursor(std::string& buffer, std::size_t limit = std::string::npos)
       : rec_(buffer), limit_(limit) {
     rec_.clear();
@@ -83,6 +84,12 @@ class Control {
 
  private:
   template <class Cursor> void control(const Node& n, Cursor& c);
+  // At a group's ")": back to its first edit while repeats are left, else on past it.
+  void close_group() {
+    Level& l = stack_[static_cast<std::size_t>(sp_ - 1)];
+    if (--l.left > 0) pc_ = l.open + 1;
+    else --sp_;
+  }
   const Format& f_;
   std::size_t pc_ = 0;
   struct Level {
@@ -94,7 +101,19 @@ class Control {
   const Node* cur_ = nullptr;
   int rep_left_ = 0;
   bool data_since_reversion_ = false;
+  // Control edits carried out since the last data edit: a format of nested repeats without
+  // items (from a file or a card) must end in an error, not run for hours.
+  long idle_ = 0;
+  template <class Cursor> void step(Cursor& c, long weight) {
+    idle_ += weight;
+    if (idle_ > kMaxIdle) runaway(f_, c.place());
+  }
+
+ public:
+  static constexpr long kMaxIdle = 1000000;
 };
+
+[[noreturn]] void runaway(const Format& f, const Place& pl);
 
 [[noreturn]] void no_data_edit(const Format& f, const Place& pl);
 [[noreturn]] void literal_on_input(const Node& n, const Place& pl);
@@ -145,6 +164,7 @@ template <class Cursor> const Node& Control::next(Cursor& c) {
     if (rep_left_ > 0) {
       --rep_left_;
       data_since_reversion_ = true;
+      idle_ = 0;
       return *cur_;
     }
     if (pc_ == f_.nodes.size()) {
@@ -156,6 +176,7 @@ template <class Cursor> const Node& Control::next(Cursor& c) {
       continue;
     }
     const Node& n = f_.nodes[pc_++];
+    step(c, n.op == Op::Slash ? n.rep : 1);
     if (is_data(n.op)) {
       cur_ = &n;
       rep_left_ = n.rep;
@@ -163,12 +184,7 @@ template <class Cursor> const Node& Control::next(Cursor& c) {
     }
     switch (n.op) {
       case Op::Open: stack_[static_cast<std::size_t>(sp_++)] = Level{pc_ - 1, n.rep}; break;
-      case Op::Close: {
-        Level& l = stack_[static_cast<std::size_t>(sp_ - 1)];
-        if (--l.left > 0) pc_ = l.open + 1;
-        else --sp_;
-        break;
-      }
+      case Op::Close: close_group(); break;
       case Op::Colon: break;  // items remain
       default: control(n, c); break;
     }
@@ -179,15 +195,11 @@ template <class Cursor> void Control::finish(Cursor& c) {
   if (rep_left_ > 0) return;
   while (pc_ < f_.nodes.size()) {
     const Node& n = f_.nodes[pc_++];
+    step(c, n.op == Op::Slash ? n.rep : 1);
     if (is_data(n.op) || n.op == Op::Colon) return;
     switch (n.op) {
       case Op::Open: stack_[static_cast<std::size_t>(sp_++)] = Level{pc_ - 1, n.rep}; break;
-      case Op::Close: {
-        Level& l = stack_[static_cast<std::size_t>(sp_ - 1)];
-        if (--l.left > 0) pc_ = l.open + 1;
-        else --sp_;
-        break;
-      }
+      case Op::Close: close_group(); break;
       default: control(n, c); break;
     }
   }

@@ -118,7 +118,7 @@ int exp_digits(int x) {
 void edit_exp(char* dst, int w, int d, int e, int k, char letter, double a, bool negative, bool is_float,
               const Modes& md) {
   int sig = k > 0 ? d + 1 : d + k;
-  if (sig <= 0 || k > d + 1 || sig >= kBuf - 8) return stars(dst, w);
+  if (sig <= 0 || k > d + 1 || sig >= kBuf - 8 || e > 64) return stars(dst, w);
   char sc = sign_char(negative, md);
   // Columns the field gives to its sign: the overflow form keeps them (blank for a positive).
   int full_mant = (k > 0 ? k + 1 + (sig - k) : 1 + (-k) + sig);
@@ -130,7 +130,7 @@ void edit_exp(char* dst, int w, int d, int e, int k, char letter, double a, bool
     if (sci_digits(a, is_float, s, digits, x) != s) return stars(dst, w);
     int ex = a == 0 ? 0 : x - k;
     int nd = exp_digits(ex);
-    char expo[16];
+    char expo[72];
     int ne = 0;
     bool overflow = false;
     if (e > 0) {
@@ -300,18 +300,16 @@ int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, st
   while (i < end && f.at(i) == ' ') ++i;
   bool neg = false;
   if (i < end && (f.at(i) == '+' || f.at(i) == '-')) neg = f.at(i++) == '-';
-  bool any = false, blank = !neg;
+  bool any = false;
   std::uint64_t v = 0;
   for (; i < end; ++i) {
     char c = f.at(i);
     if (c == ' ') {
       if (!md.blank_zero) continue;
       c = '0';
-      if (!any && !neg && blank) continue;  // leading blanks never count
     }
     if (c < '0' || c > '9') malformed("integer", pl, col + i);
     any = true;
-    blank = false;
     v = v * 10 + static_cast<std::uint64_t>(c - '0');
     if (v > static_cast<std::uint64_t>(hi) + 1) fail_at("integer out of range", pl, col);
   }

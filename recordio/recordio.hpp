@@ -111,7 +111,7 @@ struct InItem {
   ItemKind kind;
   void* data;         // first element (for Text: std::string*; for a char: char*)
   std::size_t count;
-  bool single_char = false;  // Text target that is one char (char&)
+  bool single_char;  // Text target that is one char (char&) or a run of chars
 };
 
 namespace detail {
@@ -136,7 +136,7 @@ union Slot {
 };
 struct OutList {
   // Small inline storage, not initialised: item lists are short and built for every statement.
-  static constexpr std::size_t kMax = 64;
+  static constexpr std::size_t kMax = 256;
   std::array<OutItem, kMax> items;
   std::array<Slot, kMax> slots;
   std::size_t n = 0;
@@ -149,7 +149,10 @@ void add(OutList& l, bool v);
 void add(OutList& l, char v);
 void add(OutList& l, std::string_view v);
 inline void add(OutList& l, const std::string& v) { add(l, std::string_view(v)); }
-inline void add(OutList& l, const char* v) { add(l, std::string_view(v)); }
+// A C string (a pointer to char; a template, so that a char array is not taken for one).
+template <class P>
+  requires(std::is_pointer_v<P> && std::is_same_v<std::remove_cv_t<std::remove_pointer_t<P>>, char>)
+void add(OutList& l, P v) { add(l, std::string_view(v)); }
 void add(OutList& l, std::span<const std::int32_t> v);
 void add(OutList& l, std::span<const std::int16_t> v);
 void add(OutList& l, std::span<const float> v);
@@ -161,12 +164,20 @@ void add(OutList& l, std::span<const bool> v);
 template <class T, std::size_t N> void add(OutList& l, const std::array<T, N>& v) { add(l, std::span<const T>(v)); }
 template <class T> void add(OutList& l, const std::vector<T>& v) { add(l, std::span<const T>(v)); }
 template <class T, std::size_t E> void add(OutList& l, std::span<T, E> v) { add(l, std::span<const std::remove_const_t<T>>(v.data(), v.size())); }
-template <class T, std::size_t N>
-  requires(!std::is_same_v<std::remove_const_t<T>, char>)
-void add(OutList& l, const T (&v)[N]) { add(l, std::span<const T>(v, N)); }
+// A C array; a char array is a text up to its first NUL or its full length (a string literal
+// or a fixed-length character field that is not NUL-terminated alike).
+template <class T, std::size_t N> void add(OutList& l, const T (&v)[N]) {
+  if constexpr (std::is_same_v<T, char>) {
+    std::size_t n = 0;
+    while (n < N && v[n] != '\0') ++n;
+    add(l, std::string_view(v, n));
+  } else {
+    add(l, std::span<const T>(v, N));
+  }
+}
 
 struct InList {
-  static constexpr std::size_t kMax = 64;
+  static constexpr std::size_t kMax = 256;
   std::array<InItem, kMax> items;
   std::size_t n = 0;
 };
@@ -278,8 +289,13 @@ class Channels {
   // Reads the next record into `record` (resized). End of file is ReadStatus::End.
   ReadStatus read_binary(int channel, std::vector<std::byte>& record);
 
-  // Free-form integer answer (GRPDIST, RIDURUA): the first integer anywhere on the next line.
+  // Free-form integer answer (GRPDIST, RIDURUA): the first integer anywhere on the next line
+  // that is not empty; a line without one is a malformed number (Error).
   ReadStatus read_free_integer(int channel, std::int32_t& value);
+  // Free-form numbers (RIDURUA's dummy file): values separated by blanks or commas, running over
+  // as many lines as needed; the read begins at the next line and what is left on its last line
+  // is skipped. End of file before all values is ReadStatus::End; a malformed number is an Error.
+  ReadStatus read_free_reals(int channel, std::span<double> values);
 
   void set_console_dialect(ConsoleDialect d);
 

@@ -20,6 +20,10 @@ void no_data_edit(const Format& f, const Place& pl) {
   fail_at("items left over with no data edit descriptor to take them in record format " + f.text, pl, 0);
 }
 
+void runaway(const Format& f, const Place& pl) {
+  fail_at("record format " + f.text + " runs on without taking an item (repeat counts too large)", pl, 0);
+}
+
 void literal_on_input(const Node& n, const Place& pl) {
   fail_at("quoted or H text in an input record format (format column " + std::to_string(n.column) + ")", pl, 0);
 }
@@ -27,6 +31,7 @@ void literal_on_input(const Node& n, const Place& pl) {
 char* OutCursor::field(int w) {
   std::size_t end = pos_ + static_cast<std::size_t>(w);
   if (end > limit_) fail_at("record longer than its text", place(), static_cast<int>(pos_) + 1);
+  if (end > kMaxRecord) fail_at("record longer than " + std::to_string(kMaxRecord) + " characters", place(), 0);
   if (rec_.size() < end) rec_.resize(end, ' ');
   char* p = rec_.data() + pos_;
   pos_ = end;

@@ -91,6 +91,8 @@ int run_program(StopStyle style, const std::function<void()>& body) {
     stop(e.describe(), e.routines);
   } catch (const std::exception& e) {
     stop(std::string("internal failure: ") + e.what(), chain_text());
+  } catch (...) {
+    stop("internal failure", chain_text());
   }
   try {
     io().close_all();

@@ -187,14 +187,28 @@ TEST_F(ChannelsTest, ErrorNamesFileChannelRecordColumn) {
 }
 
 TEST_F(ChannelsTest, FreeIntegerAnywhereOnTheLine) {
-  { std::ofstream(dir / "answers") << "  count 12 more\n-7\n"; }
+  { std::ofstream(dir / "answers") << "  count 12 more\n\n   \n-7\nnone\n"; }
   ASSERT_TRUE(ch.open_existing(1, path("answers")));
   std::int32_t v = 0;
   ASSERT_EQ(ch.read_free_integer(1, v), ReadStatus::Ok);
   EXPECT_EQ(v, 12);
   ASSERT_EQ(ch.read_free_integer(1, v), ReadStatus::Ok);
-  EXPECT_EQ(v, -7);
+  EXPECT_EQ(v, -7);  // empty lines passed over
+  EXPECT_THROW(ch.read_free_integer(1, v), recordio::Error);
   EXPECT_EQ(ch.read_free_integer(1, v), ReadStatus::End);
+}
+
+TEST_F(ChannelsTest, FreeRealsRunOverLinesAndSkipTheRest) {
+  { std::ofstream(dir / "dummy") << " 1.5, 2 3E2\n -4 99 98\n7\n 1.x\n"; }
+  ASSERT_TRUE(ch.open_existing(2, path("dummy")));
+  std::vector<double> v(4);
+  ASSERT_EQ(ch.read_free_reals(2, v), ReadStatus::Ok);
+  EXPECT_EQ(v, (std::vector<double>{1.5, 2.0, 300.0, -4.0}));
+  std::vector<double> w(1);
+  ASSERT_EQ(ch.read_free_reals(2, w), ReadStatus::Ok);  // the rest of the last line was skipped
+  EXPECT_EQ(w[0], 7.0);
+  EXPECT_THROW(ch.read_free_reals(2, w), recordio::Error);
+  EXPECT_EQ(ch.read_free_reals(2, w), ReadStatus::End);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Differential test against the machine's gfortran: every case of the table is written or read
 // through a small generated Fortran program and through fmtprobe, and the outputs must agree
 // byte for byte. Cases marked as departures are those where gfortran does not follow this
-// system's conventions; there recordio's output must equal the expectation in the table, and
+// system's record format rules; there recordio's output must equal the expectation in the table, and
 // gfortran's must differ from it (so that the departure stays real and documented).
 //
 //   fortran_diff CASES FMTPROBE WORKDIR
@@ -11,12 +11,20 @@
 //   R  FORMAT  TYPES  RECORDS                a read; records separated by "|"
 //   !W FORMAT  ITEMS  EXPECTED  REASON       a departure; EXPECTED is recordio's output with
 //   !R FORMAT  TYPES  RECORDS  EXPECTED  REASON   "|" between lines
+//   ?W FORMAT  TYPE  COUNT  SEED             COUNT writes of one seeded random value of TYPE
+//                                            (r or d, finite, magnitude 1E-6 to 1E8, by bit pattern)
+//   ?R FORMAT  TYPE  COUNT  SEED             COUNT reads of one seeded random number text of up
+//                                            to 20 digits, with or without point and exponent,
+//                                            right-adjusted in 30 columns
 // Exit status 77 (skipped) when gfortran is missing.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -224,6 +232,64 @@ int main(int argc, char** argv) {
     ++ln;
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string> f = split(line, '\t');
+    if (f[0] == "?W") {
+      if (f.size() < 5) {
+        std::cerr << cases_file << ":" << ln << ": random case needs a type, a count and a seed\n";
+        return 2;
+      }
+      std::mt19937_64 rng(std::stoull(f[4]));
+      std::uniform_real_distribution<double> exponent(-6.0, 8.0);
+      for (int j = 0, n = std::stoi(f[3]); j < n; ++j) {
+        double v = std::pow(10.0, exponent(rng)) * ((rng() & 1) ? -1.0 : 1.0);
+        char item[40];
+        if (f[2] == "r") {
+          float fv = static_cast<float>(v);
+          std::uint32_t b;
+          std::memcpy(&b, &fv, 4);
+          std::snprintf(item, sizeof item, "r:0x%08X", b);
+        } else {
+          std::uint64_t b;
+          std::memcpy(&b, &v, 8);
+          std::snprintf(item, sizeof item, "d:0x%016llX", static_cast<unsigned long long>(b));
+        }
+        Case k;
+        k.line = ln;
+        k.format = f[1];
+        k.items.push_back(item);
+        cases.push_back(k);
+      }
+      continue;
+    }
+    if (f[0] == "?R") {
+      if (f.size() < 5) {
+        std::cerr << cases_file << ":" << ln << ": random case needs a type, a count and a seed\n";
+        return 2;
+      }
+      std::mt19937_64 rng(std::stoull(f[4]));
+      for (int j = 0, n = std::stoi(f[3]); j < n; ++j) {
+        std::string text = (rng() % 3 == 0) ? "-" : "";
+        int digits = 1 + static_cast<int>(rng() % 20);
+        int point = (rng() % 4 == 0) ? -1 : static_cast<int>(rng() % static_cast<unsigned>(digits + 1));
+        for (int q = 0; q < digits; ++q) {
+          if (q == point) text += '.';
+          text += static_cast<char>('0' + rng() % 10);
+        }
+        if (point == digits) text += '.';
+        if (rng() % 2 == 0) {
+          text += (rng() % 2 == 0) ? "E" : "D";
+          int e = static_cast<int>(rng() % 41) - 20;
+          text += (e < 0 ? "-" : "+") + std::to_string(e < 0 ? -e : e);
+        }
+        Case k;
+        k.line = ln;
+        k.write = false;
+        k.format = f[1];
+        k.items.push_back(f[2]);
+        k.records.push_back(std::string(30 - text.size(), ' ') + text);
+        cases.push_back(k);
+      }
+      continue;
+    }
     Case k;
     k.line = ln;
     std::string kind = f[0];
@@ -270,7 +336,9 @@ int main(int argc, char** argv) {
   std::string fout = run({exe}, "");
   std::map<int, std::string> by_case;
   int cur = -1;
-  for (const auto& l : split(fout, '\n')) {
+  std::vector<std::string> flines = split(fout, '\n');
+  if (!flines.empty() && flines.back().empty()) flines.pop_back();  // after the last line end
+  for (const auto& l : flines) {
     if (l.rfind("#C ", 0) == 0) {
       cur = std::stoi(l.substr(3));
       by_case[cur];
@@ -289,6 +357,9 @@ int main(int argc, char** argv) {
     std::string ours = normalise_probe(k, run(args, stdin_file));
     std::string theirs = normalise_fortran(k, by_case[static_cast<int>(c)]);
     std::string where = cases_file + ":" + std::to_string(k.line) + ": " + k.format;
+    for (const auto& it : k.items) where += " " + it;
+    if (!k.write)
+      for (const auto& r : k.records) where += " [" + r + "]";
     if (k.departure) {
       ++departures;
       std::string want = k.expected;

@@ -42,6 +42,11 @@ TEST(InputEditing, Reals) {
       {"(1P,F10.3)", "  1.5E+01 ", 15.0},  // and not with one
       {"(F8.3)", " 1.5,", 1.5},            // a comma ends the field
       {"(F8.3)", "-.5", -0.5},
+      {"(D12.4)", "  1.2345D+03", 1234.5},
+      {"(G12.4)", "    1.5     ", 1.5},
+      {"(BZ,BN,F6.2)", "  1 5 ", 0.15},   // the last of BN and BZ holds
+      {"(2P,E12.4)", "       12345", 0.012345},
+      {"(F8.0)", "      12", 12.0},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.fmt) + " of [" + r.record + "]");

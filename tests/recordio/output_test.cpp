@@ -74,6 +74,13 @@ TEST(OutputEditing, Reals) {
       {"(G10.3)", 0.05, false, " 0.500E-01"},
       {"(G10.3)", 0.0, false, " 0.000E+00"},
       {"(SP,F6.2)", 1.5, false, " +1.50"},
+      {"(SP,E11.3)", 1.5, false, " +0.150E+01"},
+      {"(SP,SS,F6.2)", 1.5, false, "  1.50"},
+      {"(SP,S,F6.2)", 1.5, false, "  1.50"},
+      {"(2P,E12.4)", 1234.5, false, "  12.345E+02"},
+      {"(-1P,E12.4)", 1234.5, false, "  0.0123E+05"},
+      {"(G12.4E3)", 12.5, false, "  12.50     "},
+      {"(E12.3)", 1.0e-120, false, "   0.100-119"},
       {"(SP,F6.2,SS,F6.2)", 1.5, false, " +1.50"},
       {"(E10.3)", std::numeric_limits<double>::infinity(), false, "**********"},
       {"(F6.2)", std::numeric_limits<double>::quiet_NaN(), false, "******"},
@@ -112,6 +119,11 @@ TEST(OutputEditing, IntegersLogicalsHexTexts) {
   EXPECT_EQ(rec("(A)", "ABC"), "ABC");
   EXPECT_EQ(rec("(A1,A1)", 'x', 'y'), "xy");
   EXPECT_EQ(rec("(I3,' = ',A2)", 12, " H"), " 12 =  H");
+  // A char array that is not NUL-terminated is a text of its full length, never read past.
+  const char field[4] = {'W', 'X', 'Y', 'Z'};
+  EXPECT_EQ(rec("(A,'|')", field), "WXYZ|");
+  const char* c_string = "CS";
+  EXPECT_EQ(rec("(A3)", c_string), " CS");
 }
 
 TEST(OutputEditing, MatrixRowAndCell) {

@@ -1,0 +1,140 @@
+// Record I/O benchmark: 1,000,000 F8.3 fields written and 1,000,000 E10.4 fields read through
+// compiled formats, against snprintf("%8.3f") and strtof on the same values. Counts heap
+// allocations per field as well.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "recordio/recordio.hpp"
+
+namespace {
+long g_allocations = 0;
+}
+
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double ns_per(Clock::time_point a, Clock::time_point b, long n) {
+  return std::chrono::duration<double, std::nano>(b - a).count() / static_cast<double>(n);
+}
+
+long g_sink = 0;  // printed at the end so the work is not optimised away
+
+}  // namespace
+
+int main() {
+  constexpr long kN = 1000000;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> dist(-999.0f, 999.0f);
+  std::vector<float> values(kN);
+  for (auto& v : values) v = dist(rng);
+
+  // --- writing F8.3 ------------------------------------------------------------------------
+  char buf[64];
+  auto t0 = Clock::now();
+  for (long i = 0; i < kN; ++i) {
+    std::snprintf(buf, sizeof buf, "%8.3f", static_cast<double>(values[static_cast<std::size_t>(i)]));
+    g_sink += buf[3];
+  }
+  auto t1 = Clock::now();
+  double snprintf_ns = ns_per(t0, t1, kN);
+
+  // One statement per field into an internal text (the report cells are built this way).
+  const recordio::Format& f83 = recordio::format("(F8.3)");
+  std::string cell(8, ' ');
+  std::span<std::string> cells(&cell, 1);
+  recordio::detail::OutList one;
+  long alloc0 = g_allocations;
+  t0 = Clock::now();
+  for (long i = 0; i < kN; ++i) {
+    one.n = 0;
+    recordio::detail::add(one, values[static_cast<std::size_t>(i)]);
+    recordio::write_texts_list(cells, f83, one);
+    g_sink += cell[3];
+  }
+  t1 = Clock::now();
+  double cell_ns = ns_per(t0, t1, kN);
+  long cell_alloc = g_allocations - alloc0;
+
+  // One statement for all fields through reversion, ten to a record, into a scratch file.
+  recordio::Channels ch;
+  ch.open_scratch(1);
+  const recordio::Format& f10 = recordio::format("(10F8.3)");
+  alloc0 = g_allocations;
+  t0 = Clock::now();
+  ch.write(1, f10, values);
+  t1 = Clock::now();
+  double bulk_ns = ns_per(t0, t1, kN);
+  long bulk_alloc = g_allocations - alloc0;
+
+  // --- reading E10.4 -----------------------------------------------------------------------
+  std::vector<std::string> fields(kN);
+  for (long i = 0; i < kN; ++i) {
+    std::snprintf(buf, sizeof buf, "%10.3E", static_cast<double>(values[static_cast<std::size_t>(i)]));
+    fields[static_cast<std::size_t>(i)] = buf;
+  }
+  t0 = Clock::now();
+  float acc = 0;
+  for (long i = 0; i < kN; ++i) acc += std::strtof(fields[static_cast<std::size_t>(i)].c_str(), nullptr);
+  t1 = Clock::now();
+  double strtof_ns = ns_per(t0, t1, kN);
+
+  const recordio::Format& e104 = recordio::format("(E10.4)");
+  float v = 0;
+  recordio::detail::InList in;
+  recordio::detail::add(in, v);
+  alloc0 = g_allocations;
+  t0 = Clock::now();
+  for (long i = 0; i < kN; ++i) {
+    std::string_view rec = fields[static_cast<std::size_t>(i)];
+    recordio::read_texts_list(std::span<const std::string_view>(&rec, 1), e104, in);
+    acc += v;
+  }
+  t1 = Clock::now();
+  double read_ns = ns_per(t0, t1, kN);
+  long read_alloc = g_allocations - alloc0;
+
+  // Eight fields to a record, all records in one statement.
+  std::vector<std::string> records(kN / 8);
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    for (int j = 0; j < 8; ++j) records[r] += fields[r * 8 + static_cast<std::size_t>(j)];
+  }
+  std::vector<std::string_view> views(records.begin(), records.end());
+  std::vector<float> back(kN);
+  const recordio::Format& e8 = recordio::format("(8E10.4)");
+  recordio::detail::InList all;
+  recordio::detail::add(all, std::span<float>(back));
+  alloc0 = g_allocations;
+  t0 = Clock::now();
+  recordio::read_texts_list(views, e8, all);
+  t1 = Clock::now();
+  double read_bulk_ns = ns_per(t0, t1, kN);
+  long read_bulk_alloc = g_allocations - alloc0;
+  g_sink += static_cast<long>(acc);
+
+  auto row = [](const char* what, double ns, double reference, long allocations) {
+    std::printf("  %-44s %6.1f  (%.2f ratio, %ld allocations)\n", what, ns, ns / reference, allocations);
+  };
+  std::printf("writing 1,000,000 fields, ns per field\n");
+  std::printf("  %-44s %6.1f\n", "snprintf(\"%8.3f\")", snprintf_ns);
+  row("F8.3, one statement per field (internal)", cell_ns, snprintf_ns, cell_alloc);
+  row("(10F8.3), one statement (scratch file)", bulk_ns, snprintf_ns, bulk_alloc);
+  std::printf("reading 1,000,000 fields, ns per field\n");
+  std::printf("  %-44s %6.1f\n", "strtof", strtof_ns);
+  row("E10.4, one statement per field (internal)", read_ns, strtof_ns, read_alloc);
+  row("(8E10.4), one statement (internal)", read_bulk_ns, strtof_ns, read_bulk_alloc);
+  std::printf("(checksum %ld)\n", g_sink);
+  return 0;
+}

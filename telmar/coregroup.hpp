@@ -1,0 +1,212 @@
+// Core-group formation shared by the programs that form a core group (TELMAR, MORVANEL): the
+// specimen tables, the attempt quantities, the attempt arithmetic, the missing-value treatments
+// and the core-group pages of the computation resume file. What differs between the programs is
+// handed in as a CoreGroupFlavour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numerics/numerics.hpp"
+
+namespace telmar {
+
+inline constexpr int kMaxVariates = 36;
+
+// The characters that mark a specimen by its status (status + 1 indexes the string): X complete
+// core member, 1..9 comparison group, * replaced values, O excluded, M missing values. The
+// report takes its "*", "M" and blank flags from the same string.
+inline constexpr std::string_view kMarks = "X123456789*OM ";
+inline constexpr char kStarMark = kMarks[10];
+inline constexpr char kMissingMark = kMarks[12];
+inline constexpr char kBlankMark = kMarks[13];
+
+// Specimen status codes.
+inline constexpr int kComplete = 0;
+inline constexpr int kReplaced = 10;
+inline constexpr int kExcluded = 11;
+inline constexpr int kHasMissing = 12;
+
+// What a core group does when no member used has missing values.
+enum class NoMissingRule {
+  MissBecomesZero,  // MISS = 0 for the rest of the run
+  FourBecomesThree, // MISS 4 becomes 3, MISS otherwise kept
+};
+
+// Everything in which one program's core group differs from another's.
+struct CoreGroupFlavour {
+  int specimen_limit;                  // size of the specimen tables
+  int resume_channel;                  // channel of the computation resume file
+  // Page header layouts with their kind word (items RNAME, CDATE, CTIME, TITLE, DNAME).
+  std::string_view covariance_header;
+  std::string_view characteristic_header;
+  std::string_view core_header;
+  std::string_view miss1_line;         // attempt line for MISS 1 (item NATT)
+  bool has_miss0_line;                 // attempt line for MISS 0
+  std::string_view ident_heading;      // identifier record of the core pages
+  NoMissingRule no_missing;
+  // true: the core averages fill every value still at 0 whenever no estimation pass is made
+  // (also after the fourth pass and with MISS 0); false: only while passes are not complete and
+  // MISS is not 0.
+  bool averages_whenever_no_pass;
+};
+
+const CoreGroupFlavour& telmar_flavour();
+
+// The specimen tables of all groups together, in input order (K = 1..NTOT, stored from index 0).
+struct SpecimenTables {
+  explicit SpecimenTables(int limit);
+  int limit;
+  int NTOT = 0;
+  std::vector<std::string> IDENT;
+  std::vector<std::int32_t> ISTAT;
+  std::vector<float> X;      // X(K,I): row K, selected variate I
+  std::vector<char> MFLAG;   // "M" where the value read was 0.0, else blank
+  float& x(int k, int i) { return X[static_cast<std::size_t>(k - 1) * kMaxVariates + (i - 1)]; }
+  float x(int k, int i) const { return X[static_cast<std::size_t>(k - 1) * kMaxVariates + (i - 1)]; }
+  char& mflag(int k, int i) { return MFLAG[static_cast<std::size_t>(k - 1) * kMaxVariates + (i - 1)]; }
+  char mflag(int k, int i) const { return MFLAG[static_cast<std::size_t>(k - 1) * kMaxVariates + (i - 1)]; }
+};
+
+// What the dialogue fixed for the core group.
+struct CoreSetup {
+  bool logs = false;        // ANSLOG yes
+  bool hotelling = false;   // ANSHOT yes
+  bool print_cov = false;   // ANSCOV yes
+  bool eliminate = false;   // ANSELM yes
+  float ELIM = 0.05f;
+  float PCTEL = 5.0f;
+  int NSEL = 0;
+  std::array<std::string, kMaxVariates> SSYM;
+  std::string RNAME = std::string(30, ' ');
+  std::string TITLE = std::string(60, ' ');  // core-group title
+  std::string DNAME = std::string(30, ' ');  // core-group data input file
+  std::string CDATE, CTIME;
+};
+
+// Comparison groups formed alongside the core group (none in MORVANEL).
+struct Groups {
+  int NGRP = 0;
+  std::array<int, 11> IFIRST{};          // IFIRST(G), G = 1..NGRP+1 (index G)
+  std::array<std::int16_t, 10> SGMISS{}; // SGMISS(G), index G
+  int last(int g, int ntot) const { return g < NGRP ? IFIRST[g + 1] - 1 : ntot; }
+};
+
+// The attempt quantities, holding the values of the last attempt (or estimation pass).
+struct CoreGroup {
+  explicit CoreGroup(int limit);
+  std::int32_t MISS = 0;       // as it stands (an attempt may change it)
+  std::int32_t NATT = 0, ITER = 0, NELIM = 0;
+  int NCORE = 0;
+  float RNS = 0.0f;
+  int NMISS = 0;
+  std::int32_t NDF = 0, NDF2 = 0;
+  float DCRIT = 0.0f;
+  std::array<float, kMaxVariates * kMaxVariates> SXY{}, SX{}, SY{}, NIJ{};
+  std::array<float, kMaxVariates * kMaxVariates> COV{};  // column-major, leading dimension 36
+  std::array<float, kMaxVariates> MEAN{}, SD{};
+  std::vector<float> SC;   // SC(K,E)
+  std::vector<float> D2, PROB;
+  std::vector<std::string> STXT;
+  float& cov(int i, int j) { return COV[static_cast<std::size_t>(j - 1) * kMaxVariates + (i - 1)]; }
+  float cov(int i, int j) const { return COV[static_cast<std::size_t>(j - 1) * kMaxVariates + (i - 1)]; }
+  float& sc(int k, int e) { return SC[static_cast<std::size_t>(k - 1) * kMaxVariates + (e - 1)]; }
+  float sc(int k, int e) const { return SC[static_cast<std::size_t>(k - 1) * kMaxVariates + (e - 1)]; }
+};
+
+// One program's core group: the shared areas and tables it works on, owned by the program's run.
+struct CoreContext {
+  const CoreGroupFlavour& flavour;
+  const CoreSetup& setup;
+  SpecimenTables& tables;
+  const Groups& groups;
+  CoreGroup& cg;
+  numerics::EIGCOM& eig;
+  numerics::MISCOM& mis;
+};
+
+// ---- attempt arithmetic -------------------------------------------------------------------
+
+// The 32-bit threshold 1.0E-6 widened to 64 bits: a variance already raised to it never counts
+// as below it.
+inline constexpr double kVarianceFloor = static_cast<double>(1.0e-6f);
+inline constexpr double kHistogramFloor = static_cast<double>(1.0e-7f);
+
+// Sums over the complete pairs of the members used, RNS, NMISS and the status texts. Returns
+// false when the core group cannot carry the selected variates (no variate, fewer than two
+// members, a variate without a present value, or with Hotelling no more members than variates).
+bool form_sums(CoreContext& c);
+// Degrees of freedom, critical deviation, covariance matrix, means, standard deviations.
+void form_covariance(CoreContext& c);
+// Coordinates on the characteristic vectors and squared distances of every specimen; raises a
+// characteristic variance not above 0 to 1.0E-6 first.
+void form_coordinates(CoreContext& c);
+// F statistic of a squared distance with the attempt's degrees of freedom, as a percent
+// probability through the F distribution.
+float percent_probability(const CoreGroup& cg, int nsel, float d2);
+// Probabilities of the core members and their flags for elimination (NELIM).
+void flag_members(CoreContext& c);
+
+enum class AttemptsEnd { Done, TooSmall };
+// Runs the attempts of core-group formation with their estimation passes and pages.
+AttemptsEnd run_attempts(CoreContext& c);
+
+// ---- missing values -----------------------------------------------------------------------
+
+// Best-fit estimates for the "M" values of specimen K against the current core. Returns true
+// when at least one estimate is non-zero (and was put in).
+bool estimate_specimen(CoreContext& c, int k);
+// One estimation pass over the core members with missing values.
+void estimation_pass(CoreContext& c);
+// Core averages for every core value still at 0.
+void core_averages(CoreContext& c, int first, int last);
+// Missing values of the comparison groups.
+void comparison_missing(CoreContext& c);
+// The estimation guard: a characteristic variance below 1.0E-6.
+bool variance_below_floor(const CoreContext& c);
+
+// ---- report pages -------------------------------------------------------------------------
+
+void write_empty_records(int channel, int count);
+void write_data_line(const CoreContext& c, int channel);
+void write_attempt_line(const CoreContext& c, int channel);
+void write_covariance_page(const CoreContext& c);
+void write_characteristic_page(const CoreContext& c);
+void write_core_pages(const CoreContext& c);
+// Standardized coordinates of the original data and characteristic vector rows of specimens
+// KB..KE (none when KE < KB) against the core group.
+void write_coordinate_rows(const CoreContext& c, int kb, int ke);
+// Probability row of specimens KB..KE with the distribution note and the legend.
+void write_probability_rows(const CoreContext& c, int kb, int ke);
+// The records that end a run early: carriage control "1", 21 blanks and the text, five empty records.
+void write_termination(int channel, std::string_view text);
+
+// ---- input --------------------------------------------------------------------------------
+
+struct ParameterFile {
+  std::string LAYOUT = std::string(80, ' ');
+  int NVPAR = 0;
+  std::array<std::string, kMaxVariates> PSYM;
+};
+// Reads record 1 (skipped), the data record format and up to 36 component symbols.
+void read_parameter_file(int channel, ParameterFile& p);
+
+struct Selection {
+  int NSEL = 0;
+  std::array<std::string, kMaxVariates> SSYM;
+  std::array<int, kMaxVariates> IPOS{};
+};
+
+// Reads one specimen data record through the data record format into IDIN and RAW, taking
+// logarithms when asked. False at the end of the file (an incomplete specimen is dropped).
+bool read_specimen(int channel, const ParameterFile& p, bool logs, std::string& IDIN,
+                   std::array<float, kMaxVariates>& RAW);
+// Stores the record just read as specimen NTOT + 1 with status `group` (0 = core).
+void store_specimen(SpecimenTables& tables, const Selection& sel, int group, std::int32_t miss,
+                    const std::array<float, kMaxVariates>& USRVAL, const std::string& IDIN,
+                    const std::array<float, kMaxVariates>& RAW);
+
+}  // namespace telmar

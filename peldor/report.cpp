@@ -29,6 +29,28 @@ const PageTexts kPeldorPages = {
     "'      < FLAGS INDIVIDUAL SPECIMEN CONCENTRATIONS EXCEEDING 95% CONFIDENCE LIMITS')",
 };
 
+const PageTexts kListingPages = {
+    {{
+        {"(/,'  NUMBER AVERAGED',12(A8,1X))", 0},
+        {"(/,'     MEAN CONC    ',12(A8,1X))", 1},
+        {"(/,' GRP STD DEV (PCT)',12(A8,1X))", 2},
+        {"(/,'     MEAN + GSD   ',12(A8,1X))", 3},
+        {"('     MEAN - GSD   ',12(A8,1X))", 4},
+        {"(/,'  UPPER 95% LIMIT#',12(A8,1X))", 5},
+        {"('  LOWER 95% LIMIT#',18(A8,1X))", 6},
+    }},
+    {{
+        {"(/,'  NUMBER AVERAGED',12(A8,1X))", 0},
+        {"(/,'   AVERAGE CONC   ',12(A8,1X))", 1},
+        {"('0 GROUP STD DEV   ',12(A8,1X))", 3},
+        {"(/,' GRP STD DEV (PCT)',12(A8,1X))", 2},
+        {"(/,'  UPPER 95% LIMIT#',12(A8,1X))", 5},
+        {"('  LOWER 95% LIMIT#',18(A8,1X))", 6},
+    }},
+    "('0     # 95% CONFIDENCE LIMITS CALCULATED WITH STUDENT''S T',/,"
+    "'      < FLAGS INDIVUDUAL SPECIMEN CONCENTRATIONS EXCEEDING 95% CONFIDENCE LIMITS')",
+};
+
 void write_file_lines(int out, const PageHeader& h) {
   auto& io = recordio::io();
   const recordio::Stamp& stamp = recordio::run_stamp();

@@ -25,6 +25,9 @@ struct PageTexts {
   std::string_view footnotes;
 };
 extern const PageTexts kPeldorPages;
+// MORVANEL's listing of its selected specimens: shorter count and limit labels, no empty record
+// after the mean row, one before the percent row, and its own spelling of the flag footnote.
+extern const PageTexts kListingPages;
 
 // The fit heading and rows of the adjusted cycle.
 struct AdjustedCycle {

@@ -8,8 +8,14 @@ void read_parameter_file(int channel, ParameterFile& par) {
   recordio::Routine here("PARIN");
   auto& io = recordio::io();
   par.layout.assign(80, ' ');
-  if (io.read(channel, "(/,A80)", par.layout) == recordio::ReadStatus::End)
-    recordio::fail("end of the parameter file before the data record format");
+  if (io.read(channel, "(/,A80)", par.layout) == recordio::ReadStatus::End) {
+    // Not caught: an end of file like any other, named with its file, channel and record.
+    recordio::Error e("end of the parameter file before the data record format");
+    e.file = io.file_name(channel);
+    e.channel = channel;
+    e.record = io.record_number(channel) + 1;
+    throw e;
+  }
   par.npar = 0;
   for (int j = 0; j < kMaxColumns; ++j) {
     std::string sym(2, ' ');

@@ -18,6 +18,8 @@ struct StatsStyle {
   bool mean_sd;                   // `SDM` (standard deviation of the mean) is computed
 };
 inline constexpr StatsStyle kPeldorStats{"(I5)", true};
+// MORVANEL's listing of its selected specimens: the count through I8, no `SDM`.
+inline constexpr StatsStyle kListingStats{"(I8)", false};
 
 // Per column.
 struct ColumnStats {

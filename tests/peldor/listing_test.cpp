@@ -18,28 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const peldor::PageTexts kListingTexts = {
-    {{
-        {"(/,'  NUMBER AVERAGED',12(A8,1X))", 0},
-        {"(/,'     MEAN CONC    ',12(A8,1X))", 1},
-        {"(/,' GRP STD DEV (PCT)',12(A8,1X))", 2},
-        {"(/,'     MEAN + GSD   ',12(A8,1X))", 3},
-        {"('     MEAN - GSD   ',12(A8,1X))", 4},
-        {"(/,'  UPPER 95% LIMIT#',12(A8,1X))", 5},
-        {"('  LOWER 95% LIMIT#',18(A8,1X))", 6},
-    }},
-    {{
-        {"(/,'  NUMBER AVERAGED',12(A8,1X))", 0},
-        {"(/,'   AVERAGE CONC   ',12(A8,1X))", 1},
-        {"('0 GROUP STD DEV   ',12(A8,1X))", 3},
-        {"(/,' GRP STD DEV (PCT)',12(A8,1X))", 2},
-        {"(/,'  UPPER 95% LIMIT#',12(A8,1X))", 5},
-        {"('  LOWER 95% LIMIT#',18(A8,1X))", 6},
-    }},
-    "('0     # 95% CONFIDENCE LIMITS CALCULATED WITH STUDENT''S T',/,"
-    "'      < FLAGS INDIVUDUAL SPECIMEN CONCENTRATIONS EXCEEDING 95% CONFIDENCE LIMITS')",
-};
-
 std::vector<std::string> lines_of(const fs::path& p) {
   std::ifstream in(p);
   std::vector<std::string> v;
@@ -71,14 +49,13 @@ TEST(Listing, SameStatisticsAndPagesWithTheCallersDifferences) {
   for (int k = 0; k < cols.ncomp; ++k) cols.code[k] = par.mag[cols.iord[k]];
   peldor::column_setup(cols);
   peldor::ColumnStats st;
-  const peldor::StatsStyle listing{"(I8)", false};
   peldor::statistics_pass(kData, par, cols, st, true);
-  peldor::end_of_data(st, cols, true, false, listing, nullptr);
+  peldor::end_of_data(st, cols, true, false, peldor::kListingStats, nullptr);
   peldor::PageHeader h;
   h.report_name = std::string("resume.out").append(4, ' ');  // 14 characters
   h.data_name = std::string("sel.dat").append(7, ' ');
   h.title = std::string(60, 'T');
-  peldor::write_pages(kReport, kData, h, par, cols, st, true, true, nullptr, kListingTexts);
+  peldor::write_pages(kReport, kData, h, par, cols, st, true, true, nullptr, peldor::kListingPages);
   io.close(kReport);
   io.close(kData);
   io.close(kPar);
@@ -94,8 +71,26 @@ TEST(Listing, SameStatisticsAndPagesWithTheCallersDifferences) {
   for (const auto& s : l) all << s << '\n';
   const std::string text = all.str();
   EXPECT_NE(text.find("\n NUMBER AVERAGED       3        2"), std::string::npos) << text;
-  EXPECT_NE(text.find(" UPPER 95% LIMIT#"), std::string::npos);
-  EXPECT_NE(text.find("< FLAGS INDIVUDUAL SPECIMEN"), std::string::npos);
+  // The listing's own rows: no empty record after the mean, one before the percent row, limit
+  // labels ending at the "#", and its spelling of the footnote.
+  std::size_t i = 0;
+  while (i < l.size() && l[i].rfind(" NUMBER AVERAGED", 0) != 0) ++i;
+  ASSERT_LE(i + 14, l.size()) << text;
+  const char* const prefixes[] = {
+      " NUMBER AVERAGED       3",  "", "    MEAN CONC        1.10", "", "GRP STD DEV (PCT)", "",
+      "    MEAN + GSD   ",         "    MEAN - GSD   ", "", " UPPER 95% LIMIT#    ", " LOWER 95% LIMIT#    ",
+      "", "     # 95% CONFIDENCE LIMITS CALCULATED WITH STUDENT'S T",
+      "     < FLAGS INDIVUDUAL SPECIMEN CONCENTRATIONS EXCEEDING 95% CONFIDENCE LIMITS"};
+  for (const char* p : prefixes) {
+    SCOPED_TRACE(p);
+    const std::string want(p);
+    if (want.empty())
+      EXPECT_EQ(l[i], "");
+    else
+      EXPECT_EQ(l[i].substr(0, want.size()), want);
+    ++i;
+  }
+  EXPECT_EQ(i, l.size());
   EXPECT_EQ(text.find("RELATIVE FIT"), std::string::npos);
   EXPECT_EQ(st.sdm[0], 0.0F);
   fs::remove_all(dir);

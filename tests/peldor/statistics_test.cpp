@@ -163,11 +163,10 @@ TEST_F(Cells, RawMeanOfZeroShowsAsterisks) {
 }
 
 TEST_F(Cells, ListingStyleCountAndNoMeanDeviation) {
-  const peldor::StatsStyle listing{"(I8)", false};
   Columns c = make_columns({1});
   add_all(st, 0, {10.0F, 100.0F}, true);
   st.sdm[0] = -1.0F;
-  peldor::make_cells(st, c, true, listing, nullptr);
+  peldor::make_cells(st, c, true, peldor::kListingStats, nullptr);
   EXPECT_EQ(st.cell[0][0], "       2");
   EXPECT_EQ(st.sdm[0], -1.0F);
 }

@@ -1,21 +1,16 @@
 #include "peldor/specimen_file.hpp"
 
 #include "recordio/recordio.hpp"
+#include "telmar/datafile.hpp"
 
 namespace peldor {
+
+using telmar::read_data_record_format;
 
 void read_parameter_file(int channel, ParameterFile& par) {
   recordio::Routine here("PARIN");
   auto& io = recordio::io();
-  par.layout.assign(80, ' ');
-  if (io.read(channel, "(/,A80)", par.layout) == recordio::ReadStatus::End) {
-    // Not caught: an end of file like any other, named with its file, channel and record.
-    recordio::Error e("end of the parameter file before the data record format");
-    e.file = io.file_name(channel);
-    e.channel = channel;
-    e.record = io.record_number(channel) + 1;
-    throw e;
-  }
+  read_data_record_format(channel, par.layout);
   par.npar = 0;
   for (int j = 0; j < kMaxColumns; ++j) {
     std::string sym(2, ' ');
@@ -31,15 +26,14 @@ void read_parameter_file(int channel, ParameterFile& par) {
 }
 
 bool read_specimen(int channel, const ParameterFile& par, Specimen& s) {
-  s.ident.assign(8, ' ');
   s.raw.fill(0.0F);
-  auto values = std::span<float>(s.raw.data(), static_cast<std::size_t>(par.npar));
-  return recordio::io().read(channel, par.layout, s.ident, values) == recordio::ReadStatus::Ok;
+  return telmar::read_specimen_record(channel, par.layout, s.ident,
+                                      std::span<float>(s.raw.data(), static_cast<std::size_t>(par.npar)));
 }
 
 void write_specimen(int channel, const ParameterFile& par, const Specimen& s) {
-  auto values = std::span<const float>(s.raw.data(), static_cast<std::size_t>(par.npar));
-  recordio::io().write(channel, par.layout, s.ident, values);
+  telmar::write_specimen_record(channel, par.layout, s.ident,
+                                std::span<const float>(s.raw.data(), static_cast<std::size_t>(par.npar)));
 }
 
 }  // namespace peldor

@@ -1,21 +1,14 @@
 // The parameter file and the specimen data records.
 #include "recordio/recordio.hpp"
 #include "telmar/coregroup.hpp"
+#include "telmar/datafile.hpp"
 
 namespace telmar {
 
 void read_parameter_file(int channel, ParameterFile& p) {
   recordio::Routine here("PARAMS");
   auto& io = recordio::io();
-  p.LAYOUT.assign(80, ' ');
-  // The end of the file before the data record format is not caught: it is the failure stop.
-  if (io.read(channel, "(/,A80)", p.LAYOUT) == recordio::ReadStatus::End) {
-    recordio::Error e("end of the parameter file before the data record format");
-    e.file = io.file_name(channel);
-    e.channel = channel;
-    e.record = io.record_number(channel) + 1;  // the record that was not there
-    throw e;
-  }
+  read_data_record_format(channel, p.LAYOUT);
   p.NVPAR = 0;
   for (int j = 0; j < kMaxVariates; ++j) {
     p.PSYM[j].assign(2, ' ');
@@ -26,12 +19,9 @@ void read_parameter_file(int channel, ParameterFile& p) {
 
 bool read_specimen(int channel, const ParameterFile& p, bool logs, std::string& IDIN,
                    std::array<float, kMaxVariates>& RAW) {
-  IDIN.assign(8, ' ');
   RAW.fill(0.0f);
   const std::span<float> values(RAW.data(), static_cast<std::size_t>(p.NVPAR));
-  std::string_view layout(p.LAYOUT);
-  while (!layout.empty() && layout.back() == ' ') layout.remove_suffix(1);
-  if (recordio::io().read(channel, layout, IDIN, values) == recordio::ReadStatus::End) return false;
+  if (!read_specimen_record(channel, p.LAYOUT, IDIN, values)) return false;
   if (logs) {
     for (float& v : values) {
       if (v == 0.0f) continue;  // missing stays missing

@@ -11,6 +11,8 @@
 # and files before comparing. UPDATE_GOLDEN=1 rewrites expected/ from the run.
 set -u
 prog=$1
+# the program runs inside the temporary folder: resolve a relative path first
+case "$prog" in */*) prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog") ;; esac
 case_dir=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

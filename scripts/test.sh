@@ -36,7 +36,7 @@ for kind in normal sanitize; do
     status=1
   fi
   # failures in full, then ctest's closing lines
-  grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$dir/ctest.log" | tail -n 80
+  grep -v -E '(^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|^ +Start +[0-9]+:)' "$dir/ctest.log" | tail -n 80
 done
 # the closing line is ctest's summary of the last build
 exit $status

@@ -30,7 +30,7 @@ ELEMENTS = [
 # relative shift of each group's mean (log10 units) and element scatter (log10 sd)
 GROUPS = {
     "core": dict(count=30, shift=0.0, scatter=0.035, prefix="CORE"),
-    "near": dict(count=28, shift=0.045, scatter=0.040, prefix="NEAR"),
+    "near": dict(count=28, shift=0.012, scatter=0.036, prefix="NEAR"),
     "far": dict(count=26, shift=0.22, scatter=0.045, prefix="FAR"),
 }
 LAYOUT = "(A8,6F12.3/8X,6F12.3/8X,4F12.3)"

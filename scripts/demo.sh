@@ -11,7 +11,7 @@ if ! command -v cmake >/dev/null 2>&1 || ! command -v g++ >/dev/null 2>&1 || [ !
   fi
 fi
 
-build=build/demo
+build=$top/build/demo
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 4)" >/dev/null
 echo "built the programs in $build"

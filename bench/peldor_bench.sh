@@ -3,11 +3,12 @@
 # fit to the group means (FIT 3) and individual + group plots (PLOT 5): 500 individual plot pages
 # and two cycles of pages. The data are generated with a fixed seed in a temporary folder.
 #
-#   bench/peldor_bench.sh [path/to/peldor]    (default: the build in build/peldor)
+#   bench/peldor_bench.sh [path/to/peldor]    (default: the build that scripts/test.sh makes)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-exe=${1:-$top/build/peldor/peldor/peldor}
+exe=${1:-$top/build/normal/peldor/peldor}
 [ -x "$exe" ] || { echo "peldor not built: $exe" >&2; exit 1; }
+exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")  # the run happens in a temporary folder
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

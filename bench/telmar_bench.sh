@@ -4,7 +4,7 @@
 #   bench/telmar_bench.sh [path to telmar]   (default build/telmar/telmar/telmar)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-prog=${1:-$top/build/telmar/telmar/telmar}
+prog=${1:-$top/build/normal/telmar/telmar}
 prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times one TELMAR run on 450 specimens x 36 variates: MISS 3 (four estimation passes),
 # elimination, every page, histograms and a vector file. Not a test: it prints the wall time.
-#   bench/telmar_bench.sh [path to telmar]   (default build/telmar/telmar/telmar)
+#   bench/telmar_bench.sh [path to telmar]   (default: the build that scripts/test.sh makes)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 prog=${1:-$top/build/normal/telmar/telmar}

@@ -1,7 +1,8 @@
 // Record I/O benchmark: 1,000,000 F8.3 fields written and 1,000,000 E10.4 fields read through
 // compiled formats, against snprintf("%8.3f") and strtof on the same values. Counts heap
-// allocations per field as well.
+// allocations per field as well, and checks the written fields against snprintf's digits.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -79,6 +80,30 @@ int main() {
   double bulk_ns = ns_per(t0, t1, kN);
   long bulk_alloc = g_allocations - alloc0;
 
+  // --- the same digits as printf ------------------------------------------------------------
+  // Every F8.3 field above against snprintf's, then F18.6 on doubles that sit on or next to a
+  // tie of the sixth decimal (n / 2**k), where the rounding rule shows.
+  long differ = 0, compared = 0;
+  auto compare = [&](const recordio::Format& f, const char* pattern, auto value, std::string& text) {
+    std::snprintf(buf, sizeof buf, pattern, static_cast<double>(value));
+    one.n = 0;
+    recordio::detail::add(one, value);
+    std::span<std::string> out(&text, 1);
+    recordio::write_texts_list(out, f, one);
+    ++compared;
+    if (text != buf && ++differ == 1) std::printf("  first difference: [%s] against [%s]\n", text.c_str(), buf);
+  };
+  for (long i = 0; i < kN; ++i) compare(f83, "%8.3f", values[static_cast<std::size_t>(i)], cell);
+  const recordio::Format& f186 = recordio::format("(F18.6)");
+  std::string wide(18, ' ');
+  std::uniform_int_distribution<long> numerators(-1000000000L, 1000000000L);
+  for (long i = 0; i < kN; ++i) {
+    double tie = std::ldexp(static_cast<double>(numerators(rng)), -static_cast<int>(i % 13));
+    double near = std::nextafter(tie, i % 2 ? 1e300 : -1e300);
+    compare(f186, "%18.6f", tie, wide);
+    compare(f186, "%18.6f", near, wide);
+  }
+
   // --- reading E10.4 -----------------------------------------------------------------------
   std::vector<std::string> fields(kN);
   for (long i = 0; i < kN; ++i) {
@@ -131,6 +156,7 @@ int main() {
   std::printf("  %-44s %6.1f\n", "snprintf(\"%8.3f\")", snprintf_ns);
   row("F8.3, one statement per field (internal)", cell_ns, snprintf_ns, cell_alloc);
   row("(10F8.3), one statement (scratch file)", bulk_ns, snprintf_ns, bulk_alloc);
+  std::printf("  fields differing from snprintf's: %ld of %ld\n", differ, compared);
   std::printf("reading 1,000,000 fields, ns per field\n");
   std::printf("  %-44s %6.1f\n", "strtof", strtof_ns);
   row("E10.4, one statement per field (internal)", read_ns, strtof_ns, read_alloc);

@@ -23,7 +23,14 @@ class OutCursor {
   }
   virtual ~OutCursor() = default;
   // w characters at the current position (blank fill up to it), then the position moves on.
-  char* field(int w);
+  char* field(int w) {
+    std::size_t end = pos_ + static_cast<std::size_t>(w);
+    if (end > limit_ || end > kMaxRecord) too_long(end);
+    if (rec_.size() < end) grow(end);
+    char* p = rec_.data() + pos_;
+    pos_ = end;
+    return p;
+  }
   void text(std::string_view t);
   void move_to(long col0) { pos_ = col0 < 0 ? 0 : static_cast<std::size_t>(col0); }
   std::size_t pos() const { return pos_; }
@@ -40,6 +47,10 @@ class OutCursor {
   std::string& rec_;
   std::size_t limit_;
   std::size_t pos_ = 0;
+
+ private:
+  [[noreturn]] void too_long(std::size_t end) const;
+  void grow(std::size_t end);  // blanks up to end
 };
 
 // Input side: the current record and where the next comes from.

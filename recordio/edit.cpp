@@ -1,5 +1,6 @@
-// Value editing, one family per type. Reals are measured, then emitted: the digits come from
-// std::to_chars with an explicit precision (exact ties round to even on the binary value, as
+// Value editing, one family per type. Reals are measured, then emitted: the digits of the usual
+// Fw.d come from integer arithmetic on the exact binary value, all others from std::to_chars
+// with an explicit precision (either way exact ties round to even on the binary value, as
 // printf does); the layout (sign, optional zero, point, exponent) is ours. Nothing here
 // allocates.
 #include <charconv>
@@ -84,10 +85,62 @@ bool fixed_digits(double a, bool is_float, int d, int k, char* ip, int& ni, char
   return true;
 }
 
+__extension__ typedef unsigned __int128 Wide;
+
+// Powers of ten up to 10**19, the largest a 64-bit unsigned holds.
+constexpr std::uint64_t kPow10[20] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
+    1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+    1000000000000000000ull, 10000000000000000000ull};
+
+constexpr int kQuickDecimals = 18;
+
+// The usual case of Fw.d without a scale factor, in integer arithmetic: |v| * 10**d rounded to
+// the nearest integer, an exact tie to the even one, on the exact binary value (so the digits
+// are those printf gives). |v| = m * 2**q exactly and 10**d = 5**d * 2**d, so the product is
+// m * 5**d, which 128 bits hold, shifted by q + d. Returns false, leaving the work to the
+// general path, when the value is too large for the quick path; n < 10**19 otherwise.
+bool quick_fixed(double a, int d, std::uint64_t& n) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t m = bits & ((1ull << 52) - 1);
+  int q = -1074;
+  if (biased != 0) m |= 1ull << 52, q = biased - 1075;
+  if (m == 0) {
+    n = 0;
+    return true;
+  }
+  int t = q + d;
+  if (t >= 0) return false;  // |v| * 10**d is 2**52 or more
+  Wide prod = static_cast<Wide>(m) * (kPow10[d] >> d);  // m * 5**d < 2**96
+  int s = -t;
+  Wide r;
+  if (s >= 97) {
+    r = 0;  // below one half
+  } else {
+    r = prod >> s;
+    Wide rest = prod - (r << s), half = static_cast<Wide>(1) << (s - 1);
+    if (rest > half || (rest == half && (r & 1) != 0)) ++r;
+  }
+  if (r >= kPow10[19]) return false;
+  n = static_cast<std::uint64_t>(r);
+  return true;
+}
+
 void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is_float, const Modes& md) {
   char ip[kBuf], fp[kBuf];
   int ni = 0;
-  if (d >= kBuf || !fixed_digits(a, is_float, d, k, ip, ni, fp)) return stars(dst, w);
+  std::uint64_t scaled = 0;
+  if (k == 0 && d >= 0 && d <= kQuickDecimals && quick_fixed(a, d, scaled)) {
+    std::uint64_t whole = scaled / kPow10[d], part = scaled % kPow10[d];
+    while (ni < 19 && whole >= kPow10[ni]) ++ni;
+    for (int j = ni - 1; j >= 0; --j) ip[j] = static_cast<char>('0' + whole % 10), whole /= 10;
+    for (int j = d - 1; j >= 0; --j) fp[j] = static_cast<char>('0' + part % 10), part /= 10;
+  } else if (d >= kBuf || !fixed_digits(a, is_float, d, k, ip, ni, fp)) {
+    return stars(dst, w);
+  }
   char sc = sign_char(negative, md);
   int len = (sc ? 1 : 0) + ni + 1 + d;
   bool zero = false;

@@ -28,15 +28,12 @@ void literal_on_input(const Node& n, const Place& pl) {
   fail_at("quoted or H text in an input record format (format column " + std::to_string(n.column) + ")", pl, 0);
 }
 
-char* OutCursor::field(int w) {
-  std::size_t end = pos_ + static_cast<std::size_t>(w);
+void OutCursor::too_long(std::size_t end) const {
   if (end > limit_) fail_at("record longer than its text", place(), static_cast<int>(pos_) + 1);
-  if (end > kMaxRecord) fail_at("record longer than " + std::to_string(kMaxRecord) + " characters", place(), 0);
-  if (rec_.size() < end) rec_.resize(end, ' ');
-  char* p = rec_.data() + pos_;
-  pos_ = end;
-  return p;
+  fail_at("record longer than " + std::to_string(kMaxRecord) + " characters", place(), 0);
 }
+
+void OutCursor::grow(std::size_t end) { rec_.resize(end, ' '); }
 
 void OutCursor::text(std::string_view t) {
   if (t.empty()) return;

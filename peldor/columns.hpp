@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "peldor/specimen_file.hpp"
+#include "peldor/data_files.hpp"
 #include "peldor/tables.hpp"
 
 namespace peldor {

@@ -7,7 +7,7 @@
 
 #include "peldor/columns.hpp"
 #include "peldor/report.hpp"
-#include "peldor/specimen_file.hpp"
+#include "peldor/data_files.hpp"
 #include "peldor/statistics.hpp"
 
 namespace peldor {

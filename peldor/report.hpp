@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "peldor/columns.hpp"
-#include "peldor/specimen_file.hpp"
+#include "peldor/data_files.hpp"
 #include "peldor/statistics.hpp"
 
 namespace peldor {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "peldor/columns.hpp"
-#include "peldor/specimen_file.hpp"
+#include "peldor/data_files.hpp"
 #include "peldor/tables.hpp"
 
 namespace peldor {

@@ -1,4 +1,4 @@
-#include "peldor/specimen_file.hpp"
+#include "peldor/data_files.hpp"
 
 #include "recordio/recordio.hpp"
 #include "telmar/datafile.hpp"

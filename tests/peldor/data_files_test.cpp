@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "peldor/specimen_file.hpp"
+#include "peldor/data_files.hpp"
 #include "recordio/recordio.hpp"
 
 namespace {

@@ -1,7 +1,9 @@
 // Best-fit estimates and averages on hand-made core groups.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core_fixture.hpp"
 
@@ -80,6 +82,72 @@ TEST(MissingValues, ComparisonGroupAverages) {
   EXPECT_EQ(f.tables.x(p, 2), 20.0f);
   EXPECT_EQ(f.tables.x(r, 2), 20.0f);
   EXPECT_EQ(f.tables.ISTAT[q - 1], 1);
+}
+
+// The deviation of a present value from its core mean is rounded to 32 bits, each term of the
+// system is formed in 64 bits and every sum is a 32-bit store. The expected bits were worked
+// out apart from this program; a deviation kept in 64 bits gives 0x42c70338, sums kept in 64
+// bits 0x42c7033a.
+TEST(MissingValues, EstimateRoundsTheDeviationAndEveryStoreTo32Bits) {
+  MissingFixture f;
+  f.eig.EIGVAL[0] = 0.37;
+  f.eig.EIGVAL[1] = 2.9;
+  f.cg.MEAN[1] = 7.77f;
+  const int k = f.add(0.0f, 123.456f, kHasMissing);
+  EXPECT_TRUE(estimate_specimen(f.c, k));
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(f.tables.x(k, 1)), 0x42c70339u);
+}
+
+// A pass estimates the core members with missing values (status 12, or 10 from an earlier
+// pass) and nobody else; only a non-zero estimate makes a member status 10.
+TEST(MissingValues, APassEstimatesOnlyCoreMembersWithMissingValues) {
+  MissingFixture f;
+  const int fresh = f.add(0.0f, 24.0f, kHasMissing);
+  const int at_mean = f.add(0.0f, 20.0f, kHasMissing);
+  const int excluded = f.add(0.0f, 24.0f, kExcluded);
+  const int again = f.add(0.0f, 24.0f, kHasMissing);
+  f.tables.x(again, 1) = 99.0f;  // put in by an earlier pass
+  f.tables.ISTAT[again - 1] = kReplaced;
+  f.cg.NCORE = 4;
+  f.groups.NGRP = 1;
+  f.groups.IFIRST[1] = 5;
+  const int other = f.add(0.0f, 24.0f, 1);
+  estimation_pass(f.c);
+  struct Row {
+    const char* what;
+    int k;
+    float x1;
+    int status;
+  };
+  for (const Row& row : {Row{"status 12", fresh, 12.0f, kReplaced}, Row{"estimate 0", at_mean, 0.0f, kHasMissing},
+                         Row{"excluded", excluded, 0.0f, kExcluded}, Row{"status 10", again, 12.0f, kReplaced},
+                         Row{"comparison specimen", other, 0.0f, 1}}) {
+    SCOPED_TRACE(row.what);
+    EXPECT_NEAR(f.tables.x(row.k, 1), row.x1, 1e-5);
+    EXPECT_EQ(f.tables.ISTAT[row.k - 1], row.status);
+  }
+}
+
+// A best-fit comparison group is estimated against the core without status changes; a complete
+// specimen is left alone, and a characteristic variance of 0 is first raised to the floor
+// instead of dividing by it.
+TEST(MissingValues, BestFitComparisonGroup) {
+  MissingFixture f;
+  f.add(9.0f, 19.0f, kComplete);
+  f.cg.NCORE = 1;
+  f.groups.NGRP = 1;
+  f.groups.IFIRST[1] = 2;
+  f.groups.SGMISS[1] = 2;
+  f.eig.EIGVAL[0] = 0.0;
+  const int p = f.add(0.0f, 24.0f, 1);
+  const int q = f.add(11.0f, 23.0f, 1);
+  comparison_missing(f.c);
+  EXPECT_EQ(f.eig.EIGVAL[0], kVarianceFloor);
+  // Nearly all weight on the vector (1, -1): the estimate follows the present value, 10 + 4.
+  EXPECT_NEAR(f.tables.x(p, 1), 14.0f, 1e-4);
+  EXPECT_EQ(f.tables.ISTAT[p - 1], 1);
+  EXPECT_EQ(f.tables.x(q, 1), 11.0f);
+  EXPECT_EQ(f.tables.x(q, 2), 23.0f);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 namespace peldor {
 
 void columns_in_file_order(const ParameterFile& par, Columns& cols) {
-  cols.ncomp = par.npar;
+  cols.ncomp = par.NVPAR;
   for (int k = 0; k < kMaxColumns; ++k) {
     cols.iord[k] = k;
-    cols.cname[k] = k < par.npar ? par.cname[k] : std::string(8, ' ');
+    cols.cname[k] = k < par.NVPAR ? par.CNAME[k] : std::string(8, ' ');
   }
   cols.reordered = false;
 }
@@ -41,8 +41,8 @@ void select_columns(const ParameterFile& par, Columns& cols) {
       continue;
     }
     int found = -1;
-    for (int j = 0; j < par.npar && found < 0; ++j)
-      if (par.sym[j] == s) found = j;
+    for (int j = 0; j < par.NVPAR && found < 0; ++j)
+      if (par.PSYM[j] == s) found = j;
     if (found < 0) {
       io.write(recordio::kConsole,
                "(/,'      COMPONENT ',A2,' NOT ON PARAMETER FILE LIST',/,'      REENTER COMPONENT ID ',/)", s);
@@ -50,7 +50,7 @@ void select_columns(const ParameterFile& par, Columns& cols) {
     }
     chosen[k] = s;
     cols.iord[k] = found;
-    cols.cname[k] = par.cname[found];
+    cols.cname[k] = par.CNAME[found];
     ++k;
   }
   cols.ncomp = k;
@@ -64,7 +64,7 @@ void ask_column_selection(const ParameterFile& par, Columns& cols) {
   const char answer =
       ask_yes_no("(/,'$     DO YOU WANT TO SELECT AND/OR REORDER THE COMPONENTS FOR OUTPUT? ')");
   if (answer == 'Y') select_columns(par, cols);
-  for (int k = 0; k < cols.ncomp; ++k) cols.code[k] = par.mag[cols.iord[k]];
+  for (int k = 0; k < cols.ncomp; ++k) cols.code[k] = par.MAG[cols.iord[k]];
   column_setup(cols);
 }
 

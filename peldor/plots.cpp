@@ -123,7 +123,7 @@ void individual_plot(int out, const PageHeader& h, const ParameterFile& par, con
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(3 * cols.ncomp));
   for (int k = 0; k < cols.ncomp; ++k) {
-    texts.push_back(par.sym[cols.iord[k]]);
+    texts.push_back(par.PSYM[cols.iord[k]]);
     texts.push_back(present[k] ? value_cell(std::pow(10.0F, l[k] - cols.off[k]), cols.dec[k]) : std::string(8, ' '));
     texts.push_back(cols.unit[k]);
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datafiles/datafiles.hpp"
 #include "numerics/numerics.hpp"
 
 namespace telmar {
@@ -186,13 +187,8 @@ void write_termination(int channel, std::string_view text);
 
 // ---- input --------------------------------------------------------------------------------
 
-struct ParameterFile {
-  std::string LAYOUT = std::string(80, ' ');
-  int NVPAR = 0;
-  std::array<std::string, kMaxVariates> PSYM;
-};
-// Reads record 1 (skipped), the data record format and up to 36 component symbols.
-void read_parameter_file(int channel, ParameterFile& p);
+// The parameter file as the core group reads it: the data record format and the symbols only.
+using datafiles::ParameterFile;
 
 struct Selection {
   int NSEL = 0;

@@ -93,7 +93,7 @@ DialogueEnd run_dialogue(TelmarRun& r) {
                         [] { line("SHOULD PROBABILITY CALCULATIONS BE ADJUSTED FOR THE NUMBER OF SPECIMENS"); });
 
   r.PNAME = ask_file("PARAMETER FILE = ", false, [](const std::string& n) { return open_input(kParameterChannel, n); });
-  read_parameter_file(kParameterChannel, r.par);
+  datafiles::read_parameter_file(kParameterChannel, datafiles::ComponentFields::SymbolOnly, r.par);
   r.setup.RNAME = ask_file("OUTPUT FILE FOR COMPUTATION RESUME = ", true, [](const std::string& n) {
     return open_output(kResumeChannel, n, recordio::Carriage::Printer);
   });

@@ -1,27 +1,14 @@
 // The parameter file and the specimen data records.
 #include "recordio/recordio.hpp"
 #include "telmar/coregroup.hpp"
-#include "telmar/datafile.hpp"
 
 namespace telmar {
-
-void read_parameter_file(int channel, ParameterFile& p) {
-  recordio::Routine here("PARAMS");
-  auto& io = recordio::io();
-  read_data_record_format(channel, p.LAYOUT);
-  p.NVPAR = 0;
-  for (int j = 0; j < kMaxVariates; ++j) {
-    p.PSYM[j].assign(2, ' ');
-    if (io.read(channel, "(A2)", p.PSYM[j]) == recordio::ReadStatus::End) break;
-    ++p.NVPAR;
-  }
-}
 
 bool read_specimen(int channel, const ParameterFile& p, bool logs, std::string& IDIN,
                    std::array<float, kMaxVariates>& RAW) {
   RAW.fill(0.0f);
   const std::span<float> values(RAW.data(), static_cast<std::size_t>(p.NVPAR));
-  if (!read_specimen_record(channel, p.LAYOUT, IDIN, values)) return false;
+  if (!datafiles::read_specimen(channel, p.LAYOUT, IDIN, values)) return false;
   if (logs) {
     for (float& v : values) {
       if (v == 0.0f) continue;  // missing stays missing

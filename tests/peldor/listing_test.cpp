@@ -43,10 +43,10 @@ TEST(Listing, SameStatisticsAndPagesWithTheCallersDifferences) {
 
   peldor::ParameterFile par;
   peldor::read_parameter_file(kPar, par);
-  ASSERT_EQ(par.npar, 2);
+  ASSERT_EQ(par.NVPAR, 2);
   peldor::Columns cols;
   peldor::columns_in_file_order(par, cols);
-  for (int k = 0; k < cols.ncomp; ++k) cols.code[k] = par.mag[cols.iord[k]];
+  for (int k = 0; k < cols.ncomp; ++k) cols.code[k] = par.MAG[cols.iord[k]];
   peldor::column_setup(cols);
   peldor::ColumnStats st;
   peldor::statistics_pass(kData, par, cols, st, true);

@@ -1,0 +1,64 @@
+// The two files that every core-group, statistics and similarity program reads: the parameter
+// file, which names the components of a material and holds the data record format, and the
+// specimen data files, one specimen per data record read or written through that format. One
+// reader and one writer, so that a file written by one program reads back in every other.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace datafiles {
+
+// Component records read at the most; records behind the 36th are never read.
+inline constexpr int kMaxComponents = 36;
+
+// Which fields of a component record a program reads. The core-group and similarity programs
+// read the symbol only (A2), so that columns 3 onward never stop them; the statistics read the
+// name and the magnitude code as well (A2,1X,A8,I2), and a code that is not an integer is the
+// failure stop.
+enum class ComponentFields { SymbolOnly, All };
+
+struct ParameterFile {
+  std::string LAYOUT = std::string(80, ' ');        // record 2: the data record format
+  int NVPAR = 0;                                     // component records read (0..36)
+  std::array<std::string, kMaxComponents> PSYM;      // variate symbols, two characters
+  std::array<std::string, kMaxComponents> CNAME;     // component names, eight characters (All)
+  std::array<std::int32_t, kMaxComponents> MAG{};    // magnitude codes as read (All)
+};
+
+// Skips record 1, reads record 2 as the data record format and up to 36 component records.
+// The format text is only stored here: it is compiled when the first specimen is read, so a
+// format that breaks the notation fails there, naming the data file. A file that ends before
+// record 2 is the failure stop, named with its file, channel and record.
+void read_parameter_file(int channel, ComponentFields fields, ParameterFile& p);
+
+// Skips record 1 and reads record 2 (80 columns) as the data record format.
+void read_data_record_format(int channel, std::string& layout);
+
+// The data record format without the blanks that pad record 2 to 80 columns.
+std::string_view trimmed_layout(std::string_view layout);
+
+// One specimen data record as read: the identifier and one concentration per component record
+// (0.0 = missing).
+struct Specimen {
+  std::string ident = std::string(8, ' ');
+  std::array<float, kMaxComponents> raw{};
+};
+
+// Reads the next specimen data record through the data record format: the eight-character
+// identifier and values.size() concentrations (every value first set to 0.0). False at the end
+// of the file, also in the middle of a specimen spread over several lines: that specimen is
+// dropped.
+bool read_specimen(int channel, std::string_view layout, std::string& ident, std::span<float> values);
+// The same with the parameter file's format and its NVPAR values.
+bool read_specimen(int channel, const ParameterFile& p, Specimen& s);
+
+// Writes one specimen data record through the data record format, so that the file reads back
+// in every program with the same parameter file.
+void write_specimen(int channel, std::string_view layout, std::string_view ident, std::span<const float> values);
+void write_specimen(int channel, const ParameterFile& p, const Specimen& s);
+
+}  // namespace datafiles

@@ -1,33 +1,33 @@
 // The questions of the run, in the order asked, with their re-asks and refusals.
 #include <cstdint>
 
+#include <functional>
+
 #include "peldor/dialogue_util.hpp"
 #include "peldor/run.hpp"
+#include "recordio/dialogue.hpp"
 #include "recordio/recordio.hpp"
 
 namespace peldor {
 
 namespace {
 
+namespace dialogue = recordio::dialogue;
+
 // Asks for a file name until `open` succeeds; there is no other way out but the end of input.
 template <class Open>
 void ask_file(std::string_view question, std::string& name, Open open) {
-  auto& io = recordio::io();
-  for (;;) {
-    io.write(recordio::kConsole, question);
-    name.assign(30, ' ');
-    io.read(recordio::kConsole, "(A30)", name);
-    if (open(name)) return;
-  }
+  name = dialogue::ask_file_name([&] { recordio::io().write(recordio::kConsole, question); }, 30, open);
 }
 
-std::int32_t ask_number(std::string_view menu, std::string_view question) {
-  auto& io = recordio::io();
-  io.write(recordio::kConsole, menu);
-  io.write(recordio::kConsole, question);
-  std::int32_t v = 0;
-  io.read(recordio::kConsole, "(I1)", v);
-  return v;
+// A menu shown whole before every asking; `accept` refuses a choice that does not fit.
+std::int32_t ask_menu(std::string_view menu, std::string_view question, std::int32_t high,
+                      const std::function<bool(std::int32_t)>& accept) {
+  const auto show = [&] {
+    recordio::io().write(recordio::kConsole, menu);
+    recordio::io().write(recordio::kConsole, question);
+  };
+  return dialogue::ask_choice(dialogue::Choice(1, high), show, show, accept);
 }
 
 constexpr std::string_view kFitMenu =
@@ -67,16 +67,13 @@ void dialogue(PeldorRun& r) {
   r.fc.fit = 2;
   r.plot = 0;
   if (r.logs) {
-    for (;;) {
-      const std::int32_t fit = ask_number(kFitMenu, "(/,'$     FIT = ')");
-      if (fit < 1 || fit > 4) continue;
+    r.fc.fit = ask_menu(kFitMenu, "(/,'$     FIT = ')", 4, [&](std::int32_t fit) {
       if (r.cols.reordered && fit >= 3) {
         io.write(recordio::kConsole, "(/,'      BEST REALTIVE FIT CANNOT BE MADE ON RESEQUENCED DATA')");
-        continue;
+        return false;
       }
-      r.fc.fit = fit;
-      break;
-    }
+      return true;
+    });
     if (r.fc.fit >= 3) {
       r.fit_file = ask_yes_no("(/,'$     DO YOU WANT TO CREATE A BEST RELATIVE FIT DATA FILE? ')") == 'Y';
       if (r.fit_file)
@@ -84,16 +81,13 @@ void dialogue(PeldorRun& r) {
                  [&](const std::string& n) { return io.create_new(kFitChannel, n); });
       fit_dialogue(r.cols, r.fc);
     }
-    for (;;) {
-      const std::int32_t plot = ask_number(kPlotMenu, "(/,'$     PLOT = ')");
-      if (plot < 1 || plot > 6) continue;
+    r.plot = ask_menu(kPlotMenu, "(/,'$     PLOT = ')", 6, [&](std::int32_t plot) {
       if (r.fc.fit == 1 && plot != 1 && plot != 4) {
         io.write(recordio::kConsole, "(/,'      FIT AND PLOT SELECTIONS ARE INCOMPATABLE')");
-        continue;
+        return false;
       }
-      r.plot = plot;
-      break;
-    }
+      return true;
+    });
   }
   if (r.fc.fit != 1)
     r.adjust = ask_yes_no("(/,/,'$     SHOULD OUTPUT PARAMETERS BE SELF ADJUSTING? ')") == 'Y';

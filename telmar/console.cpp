@@ -8,35 +8,17 @@ auto& io() { return recordio::io(); }
 constexpr int kCon = recordio::kConsole;
 }  // namespace
 
-void empty(int count) { write_empty_records(kCon, count); }
-void line(std::string_view text) { io().write(kCon, "('       ',A)", text); }
-void question(std::string_view text) { io().write(kCon, "('$      ',A)", text); }
-
-std::string read_text(std::size_t length) {
-  std::string s(length, ' ');
-  io().read(kCon, "(A" + std::to_string(length) + ")", s);
-  return s;
-}
-
-bool is_yes(char a) { return a == 'Y' || a == 'y'; }
-
 char ask_yes_no(std::string_view text, const std::function<void()>& before) {
-  for (;;) {
-    if (before) before();
-    question(text);
-    char a = ' ';
-    io().read(kCon, "(A1)", a);
-    if (a == 'Y' || a == 'y' || a == 'N' || a == 'n') return a;
-  }
+  return recordio::dialogue::ask_yes_no(text, recordio::dialogue::Answer::AsTyped, before);
 }
 
 std::string ask_file(std::string_view text, bool empty_first, const std::function<bool(const std::string&)>& open) {
-  for (;;) {
-    if (empty_first) empty();
-    question(text);
-    std::string name = read_text(30);
-    if (open(name)) return name;
-  }
+  return recordio::dialogue::ask_file_name(
+      [&] {
+        if (empty_first) empty();
+        question(text);
+      },
+      30, open);
 }
 
 bool open_input(int channel, const std::string& name) {

@@ -7,22 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "recordio/dialogue.hpp"
 #include "recordio/recordio.hpp"
 #include "telmar/coregroup.hpp"
 
 namespace telmar::console {
 
-void empty(int count = 1);
-// A record with the control character blank and six blanks before the text.
-void line(std::string_view text);
-// A question: carriage control "$", six blanks and the text; the cursor stays behind it.
-void question(std::string_view text);
-// A fixed-length text answer.
-std::string read_text(std::size_t length);
+using recordio::dialogue::empty;
+using recordio::dialogue::is_yes;
+using recordio::dialogue::line;
+using recordio::dialogue::question;
+using recordio::dialogue::read_text;
 
-// A yes/no question ("Y", "y", "N", "n"); any other answer shows `before` and the question again.
+// A yes/no question ("Y", "y", "N", "n", kept as typed); any other answer shows `before` and the
+// question again.
 char ask_yes_no(std::string_view text, const std::function<void()>& before = {});
-bool is_yes(char a);
 
 // Asks for a file name (30 characters) until `open` succeeds; `empty_first` shows an empty
 // record before each asking.

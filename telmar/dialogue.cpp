@@ -23,11 +23,8 @@ void ask_miss(TelmarRun& r) {
   io().write(kCon, "('     ',A)", "MISS = 4  AS 3 EXCEPT PRELIMINARY MATRICIES NOT PRINTED");
   io().write(kCon, "('     ',A)", "MISS = 5  USER SUPPLIED VALUES ENTERED FOR MISSING DATA");
   empty();
-  for (;;) {
-    question("MISS = ");
-    io().read(kCon, "(I1)", r.MISS);
-    if (r.MISS >= 1 && r.MISS <= 5) return;
-  }
+  r.MISS = recordio::dialogue::ask_choice(recordio::dialogue::Choice(1, 5),
+                                          [] { question("MISS = "); }, [] { question("MISS = "); });
 }
 
 void ask_user_values(TelmarRun& r) {
@@ -43,7 +40,7 @@ void ask_user_values(TelmarRun& r) {
 }
 
 void ask_sgmiss(TelmarRun& r, int g) {
-  for (;;) {
+  const auto menu = [] {
     line("ENTER MISSING DATA PARAMETER FOR THIS SUBGROUP");
     empty();
     io().write(kCon, "('     ',A)", "SGMISS = 1  GROUP AVERAGE VALUES ENTERED FOR MISSING DATA");
@@ -51,13 +48,9 @@ void ask_sgmiss(TelmarRun& r, int g) {
     io().write(kCon, "(' ',16X,A)", "BELONGING TO THE CORE GROUP ENTERED FOR MISSING DATA");
     empty();
     question("SGMISS = ");
-    std::int16_t v = 0;
-    io().read(kCon, "(I1)", v);
-    if (v == 1 || v == 2) {
-      r.groups.SGMISS[static_cast<std::size_t>(g)] = v;
-      return;
-    }
-  }
+  };
+  r.groups.SGMISS[static_cast<std::size_t>(g)] =
+      static_cast<std::int16_t>(recordio::dialogue::ask_choice(recordio::dialogue::Choice(1, 2), menu, menu));
 }
 
 // Reads group G's data input file to its end. False when the specimen limit is passed.

@@ -201,10 +201,10 @@ struct Channels::Impl {
     c.f = nullptr;
   }
 
-  bool open_file(int ch, std::string_view name, Carriage cc, int flags, bool for_writing);
+  bool open_file(int ch, std::string_view name, Carriage cc, int flags, bool for_writing, bool emptied = false);
 };
 
-bool Channels::Impl::open_file(int ch, std::string_view raw, Carriage cc, int flags, bool for_writing) {
+bool Channels::Impl::open_file(int ch, std::string_view raw, Carriage cc, int flags, bool for_writing, bool emptied) {
   std::string name = trimmed(raw);
   if (name.empty()) return false;
   int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
@@ -222,6 +222,11 @@ bool Channels::Impl::open_file(int ch, std::string_view raw, Carriage cc, int fl
         return false;
       }
     }
+  }
+  // Cut only after the check above, so that a file open on another channel keeps its contents.
+  if (emptied && ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return false;
   }
   std::FILE* f = fdopen(fd, (flags & O_ACCMODE) == O_RDONLY ? "r" : "r+");
   if (!f) {
@@ -259,6 +264,11 @@ bool Channels::create_new(int channel, std::string_view name, Carriage cc) {
 bool Channels::open_or_create(int channel, std::string_view name, Carriage cc) {
   close(channel);
   return impl_->open_file(channel, name, cc, O_RDWR | O_CREAT, true);
+}
+
+bool Channels::open_emptied(int channel, std::string_view name, Carriage cc) {
+  close(channel);
+  return impl_->open_file(channel, name, cc, O_RDWR | O_CREAT, true, true);
 }
 
 void Channels::open_scratch(int channel, Carriage cc) {

@@ -238,6 +238,9 @@ class Channels {
   bool create_new(int channel, std::string_view name, Carriage cc = Carriage::None);
   // Existing or new (GRPDIST, RIDURUA): a missing file is created empty.
   bool open_or_create(int channel, std::string_view name, Carriage cc = Carriage::None);
+  // Existing or new, and emptied (RIDURUA's dummy file: what an earlier run left in it must never
+  // be read back). Refused, with nothing cut, when the file is open on another channel of the run.
+  bool open_emptied(int channel, std::string_view name, Carriage cc = Carriage::None);
   // An unnamed temporary file, deleted when closed; written, rewound and read back.
   void open_scratch(int channel, Carriage cc = Carriage::None);
   void rewind(int channel);

@@ -140,6 +140,25 @@ TEST_F(ChannelsTest, CreateIsExclusiveAndOpenExistingNeedsTheFile) {
   ch.close(9);  // closing a channel that is not open does nothing
 }
 
+TEST_F(ChannelsTest, EmptiedOpenCutsOnlyAFileNotInUse) {
+  { std::ofstream(dir / "dummy.out") << "stale 1 2 3\n"; }
+  { std::ofstream(dir / "master.dat") << "keep\n"; }
+  ASSERT_TRUE(ch.open_emptied(2, path("dummy.out")));
+  std::vector<double> v(1);
+  EXPECT_EQ(ch.read_free_reals(2, v), ReadStatus::End);  // nothing of the earlier run comes back
+  ch.close(2);
+  EXPECT_EQ(slurp(dir / "dummy.out"), "");
+  ASSERT_TRUE(ch.open_emptied(2, path("fresh.out")));  // a missing file is created empty
+  ch.close(2);
+  EXPECT_TRUE(fs::exists(dir / "fresh.out"));
+  // The same name as a file read on another channel: refused, and that file keeps its contents.
+  ASSERT_TRUE(ch.open_or_create(1, path("master.dat")));
+  EXPECT_FALSE(ch.open_emptied(2, path("master.dat")));
+  EXPECT_FALSE(ch.is_open(2));
+  ch.close(1);
+  EXPECT_EQ(slurp(dir / "master.dat"), "keep\n");
+}
+
 TEST_F(ChannelsTest, WriteRewindReadBack) {
   ASSERT_TRUE(ch.create_new(7, path("fit.dat")));
   ch.write(7, "(A8,2F8.2)", "SPEC1   ", 1.5f, 2.25f);

@@ -12,29 +12,7 @@ exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")  # the run happens in a 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work" <<'PY'
-import math, random, sys
-random.seed(20261231)
-work = sys.argv[1]
-codes = [(-1 + (j % 7)) for j in range(36)]
-with open(f"{work}/bench.par", "w") as f:
-    f.write("BENCHMARK: 36 COMPONENTS\n(A8,6F12.3,5(/8X,6F12.3))\n")
-    for j, c in enumerate(codes):
-        f.write(f"{chr(65 + j // 6)}{j % 6} NAME{j:04d}{c:2d}\n")
-with open(f"{work}/bench.dat", "w") as f:
-    for k in range(500):
-        vals = []
-        for j, c in enumerate(codes):
-            v = 10 ** (c + 0.5 + random.gauss(0.0, 0.08))
-            vals.append(0.0 if random.random() < 0.02 else round(v, 3))
-        rec = f"{'B%05d' % k:<8}" + "".join(f"{v:12.3f}" for v in vals[:6])
-        for i in range(1, 6):
-            rec += "\n" + " " * 8 + "".join(f"{v:12.3f}" for v in vals[6 * i:6 * i + 6])
-        f.write(rec + "\n")
-with open(f"{work}/answers.txt", "w") as f:
-    f.write("bench.dat\nbench.par\nbench.out\nBENCHMARK GROUP\nY\nN\n3\nN\n")
-    f.write("I\n" * 36 + "*\n" * 36 + "5\nY\n")
-PY
+python3 "$top/bench/make_inputs.py" peldor "$work" 500
 
 cd "$work"
 start=$(date +%s%N)

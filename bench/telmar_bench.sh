@@ -9,33 +9,7 @@ prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-python3 - <<'PY'
-import math, random
-rng = random.Random(20261231)
-syms = ["S%02d" % j for j in range(36)]
-with open("bench.par", "w") as f:
-    f.write("BENCHMARK\n(A8,9F8.3/8X,9F8.3/8X,9F8.3/8X,9F8.3)\n")
-    for j in range(36):
-        f.write("%2s ELEMENT  1\n" % ("%02d" % j))
-def write(name, count, shift, start):
-    with open(name, "w") as f:
-        for i in range(count):
-            common = rng.gauss(0.0, 0.08)
-            vals = [(10.0 + 7.0 * j) * math.exp(shift + common + rng.gauss(0.0, 0.06)) for j in range(36)]
-            if i % 9 == 4:
-                for j in rng.sample(range(36), 1 + i % 3):
-                    vals[j] = 0.0
-            for r in range(4):
-                head = ("B%05d  " % (start + i)) if r == 0 else " " * 8
-                f.write(head + "".join("%8.3f" % v for v in vals[9 * r:9 * r + 9]) + "\n")
-write("core.dat", 400, 0.0, 1)
-write("comp.dat", 50, 0.2, 401)
-with open("answers.txt", "w") as f:
-    f.write("Y\nN\nbench.par\nresume.txt\n")
-    for j in range(36):
-        f.write("%02d\n" % j)
-    f.write("3\nY\nY\nY\nY\nN\nY\nbench.vec\nBENCHMARK CORE\ncore.dat\nBENCHMARK COMPARISON\n2\ncomp.dat\n\n")
-PY
+python3 "$top/bench/make_inputs.py" telmar "$work"
 # The clock is read by the shell itself, so that no process start is counted but telmar's.
 start=$EPOCHREALTIME
 "$prog" < answers.txt > console.txt

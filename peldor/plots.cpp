@@ -18,12 +18,9 @@ constexpr std::string_view kEmptyRow = "(' ',A8,'  =')";
 // The plot row and its continuation line hold 240 characters; a longer row is cut there.
 constexpr std::size_t kRowLimit = 240;
 
+// Each character of the row is one A1 item.
 void plot_row(int out, const std::string& name, const std::string& row) {
-  std::vector<std::string> chars;
-  const std::size_t n = std::min(row.size(), kRowLimit);
-  chars.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) chars.emplace_back(1, row[i]);
-  recordio::io().write(out, kPlotRow, name, chars);
+  recordio::io().write(out, kPlotRow, name, std::span<const char>(row.data(), std::min(row.size(), kRowLimit)));
 }
 
 }  // namespace

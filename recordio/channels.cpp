@@ -29,7 +29,14 @@ struct Chan {
   long record = 0;
   dev_t dev = 0;
   ino_t ino = 0;
+  // A regular file is read in blocks, its records found with memchr; a device or a pipe (and
+  // the console) a character at a time, so that a read never waits for more than one line.
+  bool blocks = false;
+  std::vector<char> ahead;  // bytes read from the file and not yet handed out as records
+  std::size_t used = 0;     // of `ahead`, the bytes already handed out
 };
+
+constexpr std::size_t kBlock = 65536;
 
 std::string trimmed(std::string_view name) {
   std::size_t n = name.size();
@@ -101,9 +108,19 @@ struct Channels::Impl {
     throw e;
   }
 
+  // Gives the bytes read ahead back to the file, so that its position is the end of the last
+  // record read.
+  void unread(Chan& c) {
+    const std::size_t left = c.ahead.size() - c.used;
+    if (left > 0) std::fseek(c.f, -static_cast<long>(left), SEEK_CUR);
+    c.ahead.clear();
+    c.used = 0;
+  }
+
   void prepare_write(Chan& c) {
     if (!c.writing && !c.console) {
       // A write after reading ends the file there, as a sequential file does.
+      unread(c);
       std::fseek(c.f, 0, SEEK_CUR);
       long at = std::ftell(c.f);
       if (at >= 0 && ftruncate(fileno(c.f), at) != 0) {
@@ -161,6 +178,11 @@ struct Channels::Impl {
     if (c.console) std::fflush(console.f);
     else prepare_read(c);
     line.clear();
+    if (c.blocks) {
+      if (!block_line(c)) return false;
+      ++c.record;
+      return true;
+    }
     int ch;
     bool any = false;
     while ((ch = std::getc(f)) != EOF) {
@@ -171,6 +193,37 @@ struct Channels::Impl {
     if (!any) return false;
     ++c.record;
     return true;
+  }
+
+  // One line of a file read in blocks into `line`; false at end of file.
+  bool block_line(Chan& c) {
+    bool any = false;
+    for (;;) {
+      if (c.used == c.ahead.size()) {
+        c.ahead.resize(kBlock);
+        const std::size_t got = std::fread(c.ahead.data(), 1, kBlock, c.f);
+        c.ahead.resize(got);
+        c.used = 0;
+        if (got == 0) return any;
+      }
+      any = true;
+      const char* start = c.ahead.data() + c.used;
+      const std::size_t avail = c.ahead.size() - c.used;
+      const char* end = static_cast<const char*>(std::memchr(start, '\n', avail));
+      const std::size_t take = end ? static_cast<std::size_t>(end - start) : avail;
+      if (line.size() + take > detail::OutCursor::kMaxRecord) input_too_long(c);
+      line.append(start, take);
+      c.used += take + (end ? 1 : 0);
+      if (end) return true;
+    }
+  }
+
+  [[noreturn]] void input_too_long(const Chan& c) {
+    Error e("record longer than " + std::to_string(detail::OutCursor::kMaxRecord) + " characters");
+    e.file = c.name;
+    e.record = c.record + 1;
+    e.full = e.describe();
+    throw e;
   }
 
   // The next line, or false at the end of a file; the end of console input is the failure stop.
@@ -239,6 +292,7 @@ bool Channels::Impl::open_file(int ch, std::string_view raw, Carriage cc, int fl
   c.cc = cc;
   c.dev = st.st_dev;
   c.ino = st.st_ino;
+  c.blocks = S_ISREG(st.st_mode);
   table[ch] = c;
   return true;
 }
@@ -279,6 +333,7 @@ void Channels::open_scratch(int channel, Carriage cc) {
   c.f = f;
   c.name = "scratch file";
   c.cc = cc;
+  c.blocks = true;
   impl_->table[channel] = c;
 }
 
@@ -287,6 +342,8 @@ void Channels::rewind(int channel) {
   if (c.console) return;
   impl_->end_printer(c, channel);
   std::fflush(c.f);
+  c.ahead.clear();
+  c.used = 0;
   std::rewind(c.f);
   c.writing = false;
   c.record = 0;
@@ -425,6 +482,7 @@ void Channels::write_binary(int channel, std::span<const std::byte> record) {
 ReadStatus Channels::read_binary(int channel, std::vector<std::byte>& record) {
   Chan& c = impl_->get(channel);
   impl_->prepare_read(c);
+  impl_->unread(c);
   std::uint32_t n = 0, tail = 0;
   std::size_t got = std::fread(&n, 1, 4, c.f);
   if (got == 0) return ReadStatus::End;

@@ -31,6 +31,11 @@ class OutCursor {
     pos_ = end;
     return p;
   }
+  // Whether w more characters fit the record (else field(w) is the error).
+  bool fits(std::size_t w) const {
+    const std::size_t end = pos_ + w;
+    return end <= limit_ && end <= kMaxRecord;
+  }
   void text(std::string_view t);
   void move_to(long col0) { pos_ = col0 < 0 ? 0 : static_cast<std::size_t>(col0); }
   std::size_t pos() const { return pos_; }
@@ -90,6 +95,17 @@ class Control {
 
   // The next data edit for an item; control edits met on the way are carried out.
   template <class Cursor> const Node& next(Cursor& c);
+  // As next, for a run of `want` items (want >= 1) of one kind: the data edit and how many of
+  // them it takes in a row, nothing standing between them (its repeats left, at most want).
+  // The items of an array are edited this way, not one at a time through the control loop.
+  template <class Cursor> const Node& next_run(Cursor& c, std::size_t want, std::size_t& got) {
+    const Node& n = next(c);
+    const std::size_t left = static_cast<std::size_t>(rep_left_);
+    const std::size_t more = want - 1 < left ? want - 1 : left;
+    rep_left_ -= static_cast<int>(more);
+    got = more + 1;
+    return n;
+  }
   // After the last item: carry out what stands before the next data edit, ":" or the end.
   template <class Cursor> void finish(Cursor& c);
 

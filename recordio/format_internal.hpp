@@ -57,7 +57,7 @@ namespace detail {
 
 // Where the failing field is, for messages.
 struct Place {
-  std::string file;
+  std::string_view file;  // the file name or a fixed text; a Place lives no longer than its statement
   int channel = 0;
   long record = 0;
 };

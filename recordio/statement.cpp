@@ -8,7 +8,7 @@ namespace recordio::detail {
 
 void fail_at(std::string message, const Place& place, int column) {
   Error e(std::move(message));
-  e.file = place.file;
+  e.file = std::string(place.file);
   e.channel = place.channel;
   e.record = place.record;
   e.column = column;
@@ -96,6 +96,50 @@ void put_bool(const Node& n, bool v, OutCursor& c) {
   edit_logical(c.field(n.w), n.w, v);
 }
 
+// `got` items of one run, from its element j on, through the one data edit that takes them all.
+void put_run(const Node& n, const OutItem& it, std::size_t j, std::size_t got, const Modes& md, OutCursor& c) {
+  const std::size_t end = j + got;
+  switch (it.kind) {
+    case ItemKind::I32:
+      for (; j < end; ++j) put_int(n, static_cast<const std::int32_t*>(it.data)[j], 32, md, c);
+      return;
+    case ItemKind::I16:
+      for (; j < end; ++j) put_int(n, static_cast<const std::int16_t*>(it.data)[j], 16, md, c);
+      return;
+    case ItemKind::F32:
+      for (; j < end; ++j) put_real(n, static_cast<const float*>(it.data)[j], md, c);
+      return;
+    case ItemKind::F64:
+      for (; j < end; ++j) put_real(n, static_cast<const double*>(it.data)[j], md, c);
+      return;
+    case ItemKind::Bool:
+      for (; j < end; ++j) put_bool(n, static_cast<const bool*>(it.data)[j], c);
+      return;
+    case ItemKind::Text:
+      for (; j < end; ++j) {
+        const TextRef& t = static_cast<const TextRef*>(it.data)[j];
+        put_text(n, std::string_view(t.p, t.n), c);
+      }
+      return;
+    case ItemKind::Char: {
+      const char* chars = static_cast<const char*>(it.data);
+      // One character per A1 (or A) field: the run is the characters themselves, copied at once.
+      if (n.op == Op::A && n.w <= 1 && c.fits(got)) {
+        std::memcpy(c.field(static_cast<int>(got)), chars + j, got);
+        return;
+      }
+      for (; j < end; ++j) put_text(n, std::string_view(chars + j, 1), c);
+      return;
+    }
+    case ItemKind::TextArray:
+      for (; j < end; ++j) put_text(n, static_cast<const std::string*>(it.data)[j], c);
+      return;
+    case ItemKind::TextViewArray:
+      for (; j < end; ++j) put_text(n, static_cast<const std::string_view*>(it.data)[j], c);
+      return;
+  }
+}
+
 }  // namespace
 
 void write_items(const Format& f, const OutList& items, OutCursor& c) {
@@ -105,23 +149,9 @@ void write_items(const Format& f, const OutList& items, OutCursor& c) {
   if (any && !f.has_data) no_data_edit(f, c.place());
   for (std::size_t k = 0; k < items.n; ++k) {
     const OutItem& it = items.items[k];
-    for (std::size_t j = 0; j < it.count; ++j) {
-      const Node& n = ctl.next(c);
-      switch (it.kind) {
-        case ItemKind::I32: put_int(n, static_cast<const std::int32_t*>(it.data)[j], 32, ctl.modes, c); break;
-        case ItemKind::I16: put_int(n, static_cast<const std::int16_t*>(it.data)[j], 16, ctl.modes, c); break;
-        case ItemKind::F32: put_real(n, static_cast<const float*>(it.data)[j], ctl.modes, c); break;
-        case ItemKind::F64: put_real(n, static_cast<const double*>(it.data)[j], ctl.modes, c); break;
-        case ItemKind::Bool: put_bool(n, static_cast<const bool*>(it.data)[j], c); break;
-        case ItemKind::Text: {
-          const TextRef& t = static_cast<const TextRef*>(it.data)[j];
-          put_text(n, std::string_view(t.p, t.n), c);
-          break;
-        }
-        case ItemKind::Char: put_text(n, std::string_view(static_cast<const char*>(it.data) + j, 1), c); break;
-        case ItemKind::TextArray: put_text(n, static_cast<const std::string*>(it.data)[j], c); break;
-        case ItemKind::TextViewArray: put_text(n, static_cast<const std::string_view*>(it.data)[j], c); break;
-      }
+    for (std::size_t j = 0, got = 0; j < it.count; j += got) {
+      const Node& n = ctl.next_run(c, it.count - j, got);
+      put_run(n, it, j, got, ctl.modes, c);
     }
   }
   ctl.finish(c);
@@ -197,6 +227,39 @@ void get_bool(const Node& n, bool& target, InCursor& c) {
   c.advance(static_cast<std::size_t>(used));
 }
 
+// `got` targets of one run, from its element j on, through the one data edit that takes them.
+void get_run(const Node& n, const InItem& it, std::size_t j, std::size_t got, const Modes& md, InCursor& c) {
+  const std::size_t end = j + got;
+  switch (it.kind) {
+    case ItemKind::I32:
+      for (; j < end; ++j) get_int(n, static_cast<std::int32_t*>(it.data) + j, 32, md, c);
+      return;
+    case ItemKind::I16:
+      for (; j < end; ++j) get_int(n, static_cast<std::int16_t*>(it.data) + j, 16, md, c);
+      return;
+    case ItemKind::F32:
+      for (; j < end; ++j) get_real(n, static_cast<float*>(it.data)[j], md, c);
+      return;
+    case ItemKind::F64:
+      for (; j < end; ++j) get_real(n, static_cast<double*>(it.data)[j], md, c);
+      return;
+    case ItemKind::Bool:
+      for (; j < end; ++j) get_bool(n, static_cast<bool*>(it.data)[j], c);
+      return;
+    case ItemKind::Text:
+      for (; j < end; ++j) {
+        if (it.single_char) {
+          get_text(n, static_cast<char*>(it.data) + j, 1, c);
+        } else {
+          std::string& s = static_cast<std::string*>(it.data)[j];
+          get_text(n, s.data(), s.size(), c);
+        }
+      }
+      return;
+    default: return;
+  }
+}
+
 }  // namespace
 
 void read_items(const Format& f, const InList& items, InCursor& c) {
@@ -207,24 +270,9 @@ void read_items(const Format& f, const InList& items, InCursor& c) {
   c.start();
   for (std::size_t k = 0; k < items.n; ++k) {
     const InItem& it = items.items[k];
-    for (std::size_t j = 0; j < it.count; ++j) {
-      const Node& n = ctl.next(c);
-      switch (it.kind) {
-        case ItemKind::I32: get_int(n, static_cast<std::int32_t*>(it.data) + j, 32, ctl.modes, c); break;
-        case ItemKind::I16: get_int(n, static_cast<std::int16_t*>(it.data) + j, 16, ctl.modes, c); break;
-        case ItemKind::F32: get_real(n, static_cast<float*>(it.data)[j], ctl.modes, c); break;
-        case ItemKind::F64: get_real(n, static_cast<double*>(it.data)[j], ctl.modes, c); break;
-        case ItemKind::Bool: get_bool(n, static_cast<bool*>(it.data)[j], c); break;
-        case ItemKind::Text:
-          if (it.single_char) {
-            get_text(n, static_cast<char*>(it.data) + j, 1, c);
-          } else {
-            std::string& s = static_cast<std::string*>(it.data)[j];
-            get_text(n, s.data(), s.size(), c);
-          }
-          break;
-        default: break;
-      }
+    for (std::size_t j = 0, got = 0; j < it.count; j += got) {
+      const Node& n = ctl.next_run(c, it.count - j, got);
+      get_run(n, it, j, got, ctl.modes, c);
     }
   }
   ctl.finish(c);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "recordio/control.hpp"
 #include "recordio/recordio.hpp"
 
 namespace fs = std::filesystem;
@@ -228,6 +229,75 @@ TEST_F(ChannelsTest, FreeRealsRunOverLinesAndSkipTheRest) {
   EXPECT_EQ(w[0], 7.0);
   EXPECT_THROW(ch.read_free_reals(2, w), recordio::Error);
   EXPECT_EQ(ch.read_free_reals(2, w), ReadStatus::End);
+}
+
+// A file is read in blocks: records that cross a block boundary, a record longer than a block,
+// empty records and a last record without its line end come back whole, and each ends where
+// its line ends (the next character of a longer target is the blank padding).
+TEST_F(ChannelsTest, RecordsAcrossReadBlocksComeBackWhole) {
+  const std::vector<std::size_t> lengths = {80, 0, 65400, 200, 65536, 1, 0, 150000, 65535, 3, 7};
+  auto line = [](std::size_t i, std::size_t len) {
+    std::string s(len, ' ');
+    for (std::size_t k = 0; k < len; ++k) s[k] = static_cast<char>('a' + (i * 7 + k) % 26);
+    return s;
+  };
+  {
+    std::ofstream out(dir / "long.dat", std::ios::binary);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      out << line(i, lengths[i]);
+      if (i + 1 < lengths.size()) out << '\n';  // the last record has no line end
+    }
+  }
+  ASSERT_TRUE(ch.open_existing(4, path("long.dat")));
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i + 1) + " of length " + std::to_string(lengths[i]));
+    std::string got(lengths[i] + 1, '?');
+    ASSERT_EQ(ch.read(4, "(A)", got), ReadStatus::Ok);
+    EXPECT_EQ(got, line(i, lengths[i]) + " ");
+    EXPECT_EQ(ch.record_number(4), static_cast<long>(i) + 1);
+  }
+  std::string rest(1, ' ');
+  EXPECT_EQ(ch.read(4, "(A)", rest), ReadStatus::End);
+}
+
+// What was read ahead is not lost to the file's position: a write after some records are read
+// ends the file after the last record read, and a rewind starts again at the first record.
+TEST_F(ChannelsTest, ReadAheadKeepsTheFilePosition) {
+  { std::ofstream(dir / "three.dat") << "ONE\nTWO\nTHREE\n"; }
+  ASSERT_TRUE(ch.open_or_create(6, path("three.dat")));
+  std::string w(5, ' ');
+  ASSERT_EQ(ch.read(6, "(A5)", w), ReadStatus::Ok);
+  ASSERT_EQ(ch.read(6, "(A5)", w), ReadStatus::Ok);
+  EXPECT_EQ(w, "TWO  ");
+  ch.rewind(6);
+  ASSERT_EQ(ch.read(6, "(A5)", w), ReadStatus::Ok);
+  EXPECT_EQ(w, "ONE  ");
+  ch.write(6, "(A)", "NEW");
+  ch.close(6);
+  EXPECT_EQ(slurp(dir / "three.dat"), "ONE\nNEW\n");
+}
+
+// A file without line ends (or a record beyond the limit) stops with a message naming the
+// file and the record, however the record falls across the blocks read.
+TEST_F(ChannelsTest, RecordBeyondTheLimitIsAnError) {
+  const std::size_t limit = recordio::detail::OutCursor::kMaxRecord;
+  {
+    std::ofstream out(dir / "huge.dat", std::ios::binary);
+    out << "FIRST\n" << std::string(limit, 'x') << '\n' << std::string(limit + 1, 'y') << '\n';
+  }
+  ASSERT_TRUE(ch.open_existing(3, path("huge.dat")));
+  std::string w(5, ' ');
+  ASSERT_EQ(ch.read(3, "(A5)", w), ReadStatus::Ok);
+  ASSERT_EQ(ch.read(3, "(A5)", w), ReadStatus::Ok);  // a record of exactly the limit is read
+  EXPECT_EQ(w, "xxxxx");
+  try {
+    ch.read(3, "(A5)", w);
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.record, 3);
+    EXPECT_NE(e.describe().find("huge.dat"), std::string::npos);
+    EXPECT_NE(e.message.find("longer than"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // records an internal write produces.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "recordio/recordio.hpp"
 
 namespace {
@@ -100,6 +102,56 @@ TEST(FormatControl, NotationDetails) {
 TEST(FormatControl, InternalWriteTooLongIsAnError) {
   EXPECT_THROW(recordio::write_text(3, "(I5)", 1), recordio::Error);
   EXPECT_EQ(recordio::write_text(6, "(I2)", 1), " 1    ");
+}
+
+// An array is edited as runs: each data edit takes as many elements as its repeat count leaves
+// in one go. The records (and the error, where there is one) must be those of the same values
+// passed one item at a time, across repeats, groups, reversion, "/" and texts too short.
+TEST(FormatControl, ArraysAsRunsWriteWhatSingleItemsWrite) {
+  using recordio::detail::OutList;
+  std::vector<std::int32_t> ints(23);
+  for (std::size_t i = 0; i < ints.size(); ++i) ints[i] = static_cast<std::int32_t>(i * 37 % 101) - 20;
+  std::vector<float> reals = {1.5F, -2.25F, 1e7F, 0.125F, -0.0F, 3.0F, 99.5F};
+  std::string row = "   ---+++O+++---          O                                                        *";
+  row += std::string(150, '.');
+  const std::vector<std::string> texts = {"AB", "C", "", "DEFGH", "IJ", "K"};
+  struct Case {
+    const char* fmt;
+    std::size_t length;  // of each internal text
+    std::function<void(OutList&, bool)> items;  // as arrays (true) or one item each (false)
+  };
+  auto each = [](OutList& l, bool runs, const auto& v) {
+    if (runs) recordio::detail::add(l, v);
+    else
+      for (const auto& x : v) recordio::detail::add(l, x);
+  };
+  const std::vector<Case> cases = {
+      {"(3I4,2(I3,1X),I2)", 40, [&](OutList& l, bool r) { each(l, r, ints); }},
+      {"(I2,(I2,3(I1)),I3)", 40, [&](OutList& l, bool r) { each(l, r, ints); }},
+      {"(5I4/2I3)", 40, [&](OutList& l, bool r) { each(l, r, ints); }},
+      {"(2F8.2,SP,3F6.1,1P,E12.3)", 60, [&](OutList& l, bool r) { each(l, r, reals); }},
+      {"(' ',A8,'  =',120A1,/,'           =',120A1)", 132,
+       [&](OutList& l, bool r) { recordio::detail::add(l, std::string_view("NAME0001")); each(l, r, std::span<const char>(row)); }},
+      {"(2A1,'|',3A2,T2,4A1)", 30, [&](OutList& l, bool r) { each(l, r, std::span<const char>(row.data(), 40)); }},
+      {"(10A1)", 6, [&](OutList& l, bool r) { each(l, r, std::span<const char>(row.data(), 10)); }},  // too long
+      {"(4A,2A3,A1)", 30, [&](OutList& l, bool r) { each(l, r, texts); }},
+      {"(I3,2I2)", 5, [&](OutList& l, bool r) { each(l, r, ints); }},  // too long in the second item
+  };
+  auto run = [](const Case& c, bool runs) {
+    OutList l;
+    c.items(l, runs);
+    std::vector<std::string> recs(12, std::string(c.length, '#'));
+    try {
+      recordio::write_texts_list(recs, recordio::format(c.fmt), l);
+    } catch (const recordio::Error& e) {
+      recs.push_back("error: " + e.describe());
+    }
+    return recs;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fmt);
+    EXPECT_EQ(run(c, true), run(c, false));
+  }
 }
 
 }  // namespace

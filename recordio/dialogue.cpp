@@ -1,5 +1,7 @@
 #include "recordio/dialogue.hpp"
 
+#include <algorithm>
+
 #include "recordio/recordio.hpp"
 
 namespace recordio::dialogue {
@@ -11,8 +13,18 @@ bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 void empty(int count) {
   for (int i = 0; i < count; ++i) io().write(kConsole, "(' ')");
 }
-void line(std::string_view text) { io().write(kConsole, "('       ',A)", text); }
-void question(std::string_view text) { io().write(kConsole, "('$      ',A)", text); }
+namespace {
+// The blanks before a text; more than a record holds is not asked for.
+std::string_view indent(std::size_t blanks) {
+  static const std::string spaces(132, ' ');
+  return std::string_view(spaces).substr(0, std::min(blanks, spaces.size()));
+}
+}  // namespace
+
+void line(std::string_view text, std::size_t blanks) { io().write(kConsole, "(' ',2A)", indent(blanks), text); }
+void question(std::string_view text, std::size_t blanks) {
+  io().write(kConsole, "('$',2A)", indent(blanks), text);
+}
 
 std::string read_text(std::size_t length) {
   std::string s(length, ' ');

@@ -13,8 +13,10 @@ namespace recordio::dialogue {
 
 // Records of the core-group programs' style.
 void empty(int count = 1);              // records holding only the blank carriage control
-void line(std::string_view text);       // blank carriage control, six blanks and the text
-void question(std::string_view text);   // "$", six blanks and the text; the cursor stays behind it
+// A text record: blank carriage control, six blanks (or `blanks`) and the text.
+void line(std::string_view text, std::size_t blanks = 6);
+// A question: "$", six blanks (or `blanks`) and the text; the cursor stays behind it.
+void question(std::string_view text, std::size_t blanks = 6);
 
 // A fixed-length text answer through (Aw): blanks when the answer line is empty.
 std::string read_text(std::size_t length);

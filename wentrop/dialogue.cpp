@@ -3,68 +3,66 @@
 #include <string>
 
 #include "recordio/recordio.hpp"
-#include "telmar/datafile.hpp"
+#include "datafiles/datafiles.hpp"
+#include "recordio/dialogue.hpp"
 #include "wentrop/run.hpp"
 
 namespace wentrop {
 
 namespace {
 
+namespace dlg = recordio::dialogue;
 auto& io() { return recordio::io(); }
 constexpr int kCon = recordio::kConsole;
 
-void empty() { io().write(kCon, "(' ')"); }
-void line(std::string_view text) { io().write(kCon, "(' ',A)", text); }
-void question(std::string_view text) { io().write(kCon, "('$',A)", text); }
+// WENTROP's texts stand right behind their carriage control.
+void line(std::string_view text) { dlg::line(text, 0); }
+void question(std::string_view text) { dlg::question(text, 0); }
 
-std::string read_text(std::size_t length) {
-  std::string s(length, ' ');
-  io().read(kCon, "(A" + std::to_string(length) + ")", s);
-  return s;
-}
 std::int32_t read_number(std::string_view fmt) {
   std::int32_t v = 0;
   io().read(kCon, fmt, v);
   return v;
 }
 
-// A file name, asked again until `open` succeeds.
+// A file name, asked again, empty record included, until the file opens.
 std::string ask_file(std::string_view text, int channel, bool output) {
-  for (;;) {
-    empty();
-    question(text);
-    std::string name = read_text(30);
-    io().close(channel);
-    const bool ok = output ? io().create_new(channel, name) : io().open_existing(channel, name);
-    if (ok) return name;
-  }
+  return dlg::ask_file_name(
+      [&] {
+        dlg::empty();
+        question(text);
+      },
+      30,
+      [&](const std::string& name) {
+        io().close(channel);
+        return output ? io().create_new(channel, name) : io().open_existing(channel, name);
+      });
 }
 
-// "Y", "y", "N" or "n", the question asked again until it is one of them.
+// "Y", "y", "N" or "n"; anything else asks again.
 bool ask_yes_no(std::string_view text) {
-  for (;;) {
-    empty();
-    question(text);
-    const std::string a = read_text(1);
-    if (a == "Y" || a == "y") return true;
-    if (a == "N" || a == "n") return false;
-  }
+  return dlg::is_yes(dlg::ask_yes_no(
+      [&] {
+        dlg::empty();
+        question(text);
+      },
+      dlg::Answer::Folded));
 }
 
-// A menu shown again, heading included, until the answer lies in 1..high.
+// A menu shown again, heading included, until the answer lies in 1..high (an empty answer
+// reads 0 and shows it again).
 int ask_menu(std::string_view heading, std::span<const std::string> items, std::string_view prompt, int high) {
-  for (;;) {
-    empty();
+  const auto show = [&] {
+    dlg::empty();
     line(heading);
     for (const std::string& item : items) line(item);
     question(prompt);
-    const std::int32_t v = read_number("(I1)");
-    if (v >= 1 && v <= high) return v;
-  }
+  };
+  return dlg::ask_choice(dlg::Choice(1, high), show, show);
 }
 
 void select_variates(WentropRun& r, const SIMCOM& s) {
-  empty();
+  dlg::empty();
   line("SELECT AND ORDER THE VARIATES TO BE USED IN THE COMPUTATION");
   line("BY ENTERING TWO CHARACTER SYMBOLS FOR THEM");
   line("(OR SINGLE CHARACTERS RIGHT ADJUSTED IN TWO SPACES)");
@@ -72,9 +70,9 @@ void select_variates(WentropRun& r, const SIMCOM& s) {
   if (r.TYPE == InputType::CharacteristicVectors) line("USE VECTOR NUMBERS AS SYMBOLS FOR CHARACTERISTIC VECTORS.");
   r.NSEL = 0;
   for (std::int32_t i = 1; i <= s.NVAR;) {
-    empty();
+    dlg::empty();
     io().write(kCon, "('$     VARIATE ',I2,' = ')", i);
-    const std::string sym = read_text(2);
+    const std::string sym = dlg::read_text(2);
     if (sym == "  ") return;
     int found = 0;
     // Both characters compared exactly: a single character must be typed right-adjusted.
@@ -92,17 +90,14 @@ void select_variates(WentropRun& r, const SIMCOM& s) {
   }
 }
 
-// Record 1 skipped, record 2 the data record format, then up to 36 component symbols.
+// Record 1 skipped, record 2 the data record format (kept as text: it is compiled at the first
+// specimen), then up to 36 component symbols.
 void read_parameter_file(WentropRun& r, SIMCOM& s) {
-  recordio::Routine here("PARAMS");
-  telmar::read_data_record_format(kParameterChannel, r.layout);
-  s.NVAR = 0;
-  for (int j = 0; j < kMaxVariates; ++j) {
-    std::string sym(2, ' ');
-    if (io().read(kParameterChannel, "(A2)", sym) == recordio::ReadStatus::End) break;
-    r.SYM[static_cast<std::size_t>(j)] = sym;
-    ++s.NVAR;
-  }
+  datafiles::ParameterFile p;
+  datafiles::read_parameter_file(kParameterChannel, datafiles::ComponentFields::SymbolOnly, p);
+  r.layout = p.LAYOUT;
+  for (int j = 0; j < p.NVPAR; ++j) r.SYM[static_cast<std::size_t>(j)] = p.PSYM[static_cast<std::size_t>(j)];
+  s.NVAR = static_cast<std::int16_t>(p.NVPAR);
 }
 
 }  // namespace
@@ -110,7 +105,7 @@ void read_parameter_file(WentropRun& r, SIMCOM& s) {
 void dialogue(WentropRun& r, SIMCOM& s) {
   recordio::Routine here("WENTRP");
   io().write(kCon, "('1',25X,'PROGRAM WENTROP')");
-  for (int k = 0; k < 5; ++k) empty();
+  dlg::empty(5);
 
   r.matrix_name = ask_file("OUTPUT FILE FOR DARNEK = ", kMatrixChannel, true);
 
@@ -122,7 +117,7 @@ void dialogue(WentropRun& r, SIMCOM& s) {
     r.parameter_name = ask_file("PARAMETER FILE = ", kParameterChannel, false);
   } else {
     for (;;) {
-      empty();
+      dlg::empty();
       question("NUMBER OF VARIATES (I2 FORMAT) = ");
       const std::int32_t n = read_number("(I2)");
       // More than the 36 symbols and values a specimen can have is asked again; 0 or less
@@ -134,10 +129,10 @@ void dialogue(WentropRun& r, SIMCOM& s) {
     }
   }
 
-  empty();
+  dlg::empty();
   line("TYPE TITLE(A40)");
   question("     TITLE = ");
-  r.TITLE = read_text(60);
+  r.TITLE = dlg::read_text(60);
 
   s.XMISS = 0.0F;
 
@@ -161,7 +156,7 @@ void dialogue(WentropRun& r, SIMCOM& s) {
   r.sorted = ask_yes_no("DO YOU WANT A SORTED MATRIX PRINTED? ");
   if (r.sorted) {
     r.sorted_name = ask_file("OUTPUT FILE FOR SORTED MATRIX = ", kSortedChannel, true);
-    empty();
+    dlg::empty();
     line("ENTER THE NUMBER OF SORTED ITEMS YOU WANT PRINTED OUT OR EACH SPECIMEN");
     question("NUMBER PRINTED = ");
     // The row's own identifier and that many neighbours; an empty or negative answer leaves
@@ -171,7 +166,7 @@ void dialogue(WentropRun& r, SIMCOM& s) {
   }
 
   if (ask_yes_no("IS A MISSING DATUM INDICATED BY OTHER THAN 0.0 OR A BLANK FIELD? ")) {
-    empty();
+    dlg::empty();
     question("ENTER MISSING DATUM CODE (NUMERIC WITH DECIMAL) ");
     io().read(kCon, "(F8.4)", s.XMISS);
   }

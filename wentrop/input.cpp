@@ -2,7 +2,7 @@
 #include <span>
 
 #include "recordio/recordio.hpp"
-#include "telmar/datafile.hpp"
+#include "datafiles/datafiles.hpp"
 #include "wentrop/run.hpp"
 
 namespace wentrop {
@@ -26,7 +26,7 @@ bool read_one(const WentropRun& r, int count, std::string& ident, std::span<floa
   try {
     // The data record format is compiled here, at the first specimen, not when the parameter
     // file is read: a format that breaks the notation stops the run naming the input file.
-    return telmar::read_specimen_record(kInputChannel, r.layout, ident, vals);
+    return datafiles::read_specimen(kInputChannel, r.layout, ident, vals);
   } catch (recordio::Error& e) {
     if (!e.file.empty()) throw;
     e.message = e.describe() + ", data record format of the input file";

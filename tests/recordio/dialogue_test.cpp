@@ -75,6 +75,30 @@ TEST(Dialogue, YesNoAsksAgainUntilAnsweredAndKeepsOrFoldsTheAnswer) {
   }
 }
 
+TEST(Dialogue, TextsAndQuestionsBehindSixBlanksOrAsManyAsAsked) {
+  struct Row {
+    std::size_t blanks;
+    const char* shown;
+  } rows[] = {
+      {6, "      MENU\n      N = \n"},
+      {0, "MENU\nN = \n"},
+      {5, "     MENU\n     N = \n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.blanks);
+    const std::string shown = converse("", [&] {
+      dialogue::line("MENU", r.blanks);
+      dialogue::question("N = ", r.blanks);
+    });
+    EXPECT_EQ(shown, r.shown);
+  }
+  EXPECT_EQ(converse("", [] {
+              dialogue::line("A");
+              dialogue::question("B? ");
+            }),
+            "      A\n      B? \n");
+}
+
 TEST(Dialogue, ChoiceAsksAgainOutsideItsRangeAndTakesItsDefault) {
   struct Row {
     const char* answers;

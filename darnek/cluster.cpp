@@ -140,21 +140,34 @@ void cluster(std::int32_t n, std::span<Cell> d, std::span<Cell> pairs, std::span
     for (std::int32_t a = 1; a < nactive; ++a) {
       const std::int32_t i = active[at(a + 1)].integer();
       const std::size_t row = static_cast<std::size_t>(rowoff[at(i)].integer() - 1);
-      float rmin = dmin;
-      std::int32_t rj = 0;
-      for (std::int32_t b = 0; b < a; ++b) {
-        const std::int32_t j = active[static_cast<std::size_t>(b)].integer();
-        const float v = d[row + static_cast<std::size_t>(j)].real();
-        if (v < rmin) {
-          rmin = v;
-          rj = j;
-        }
+      auto entry = [&](std::int32_t b) {
+        return d[row + static_cast<std::size_t>(active[static_cast<std::size_t>(b)].integer())].real();
+      };
+      // First whether the row holds an entry below the smallest so far (four running minima,
+      // so that the comparisons do not wait on one another) ...
+      float m0 = dmin, m1 = dmin, m2 = dmin, m3 = dmin;
+      std::int32_t b = 0;
+      for (; b + 4 <= a; b += 4) {
+        const float v0 = entry(b), v1 = entry(b + 1), v2 = entry(b + 2), v3 = entry(b + 3);
+        m0 = v0 < m0 ? v0 : m0;
+        m1 = v1 < m1 ? v1 : m1;
+        m2 = v2 < m2 ? v2 : m2;
+        m3 = v3 < m3 ? v3 : m3;
       }
-      if (rj != 0) {
-        dmin = rmin;
-        imin = i;
-        jmin = rj;
-        ipos = a;
+      for (; b < a; ++b) {
+        const float v = entry(b);
+        m0 = v < m0 ? v : m0;
+      }
+      if (!(m0 < dmin || m1 < dmin || m2 < dmin || m3 < dmin)) continue;
+      // ... then, in the few rows that do, the scan in storage order that picks it.
+      for (b = 0; b < a; ++b) {
+        const float v = entry(b);
+        if (v < dmin) {
+          dmin = v;
+          imin = i;
+          jmin = active[static_cast<std::size_t>(b)].integer();
+          ipos = a;
+        }
       }
     }
     if (imin == 0) {

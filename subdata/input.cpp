@@ -23,6 +23,13 @@ void expect_record(recordio::ReadStatus status, int channel, const char* what) {
 
 std::size_t size_of(std::int32_t count) { return count > 0 ? static_cast<std::size_t>(count) : 0; }
 
+// A record format typed at the console, without the blanks that fill its 70 columns (so that a
+// message about it shows only what was typed).
+std::string_view typed_format(const std::string& text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return std::string_view(text).substr(0, end == std::string::npos ? 0 : end + 1);
+}
+
 }  // namespace
 
 void check_counts(const Tables& t) {
@@ -58,7 +65,7 @@ void read_inputs(Tables& t) {
   recordio::Channels& io = recordio::io();
   // One read statement for all lines: a format of one text field is taken again for every entry.
   if (!t.LINE.empty()) {
-    expect_record(io.read(kMasterChannel, t.FMTD, std::span<std::string>(t.LINE)), kMasterChannel,
+    expect_record(io.read(kMasterChannel, typed_format(t.FMTD), std::span<std::string>(t.LINE)), kMasterChannel,
                   "master data file (fewer lines than the counts say)");
     // Each value part as one record of its first 100 characters.
     io.write(kDummyChannel, "(A100)", std::span<const std::string>(t.LINE));
@@ -69,7 +76,7 @@ void read_inputs(Tables& t) {
   // Every label read begins at the next line, so the label format passes over all the lines of
   // one sample, e.g. (A7,/) for samples of two lines.
   for (std::string& label : t.LABEL) {
-    expect_record(io.read(kMasterChannel, t.FMTL, label), kMasterChannel,
+    expect_record(io.read(kMasterChannel, typed_format(t.FMTL), label), kMasterChannel,
                   "master data file (fewer samples than the counts say)");
   }
   io.rewind(kMasterChannel);

@@ -71,4 +71,7 @@ int find_label(const Tables& t, std::string_view wanted);
 // unmatched label on the console, then the trailing title and data record format records.
 void write_sub_file(const Tables& t);
 
+// The whole run: dialogue, files, tables, sub data file, "Stop - Program terminated.".
+void run();
+
 }  // namespace subdata

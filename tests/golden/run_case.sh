@@ -6,7 +6,8 @@
 # CASE_DIR holds answers.txt (standard input), input/ (files copied into a fresh temporary
 # folder, the program's working directory) and expected/: console.txt (standard output) and every
 # file the run writes, byte for byte. Optional: CASE_DIR/status (the expected exit status,
-# default 0) and CASE_DIR/stderr.txt (the expected first line of the error output).
+# default 0), CASE_DIR/stderr.txt (the expected first line of the error output) and
+# CASE_DIR/args (command-line arguments for the program, one to a line).
 # Dates "mm/dd/yy" and times "hh:mm:ss" are masked as MM/DD/YY and HH:MM:SS in both console
 # and files before comparing. UPDATE_GOLDEN=1 rewrites expected/ from the run.
 set -u
@@ -22,7 +23,9 @@ if [ -d "$case_dir/input" ]; then cp -R "$case_dir/input/." "$work/"; fi
 
 answers=/dev/null
 [ -f "$case_dir/answers.txt" ] && answers="$case_dir/answers.txt"
-( cd "$work" && "$prog" < "$answers" > "$work/.console" 2> "$work/.stderr" )
+args=()
+if [ -f "$case_dir/args" ]; then mapfile -t args < "$case_dir/args"; fi
+( cd "$work" && "$prog" "${args[@]}" < "$answers" > "$work/.console" 2> "$work/.stderr" )
 status=$?
 
 want_status=0

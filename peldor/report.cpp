@@ -88,16 +88,14 @@ std::string_view build_row_format(std::string& rowfmt, const std::array<int, kBl
 
 namespace {
 
-// The specimen rows of one block, read from channel `in` from its start.
-void specimen_rows(int out, int in, int ib1, int ib2, const ParameterFile& par, const Columns& cols,
-                   const ColumnStats& st, bool logs, std::string& rowfmt) {
+// The specimen rows of one block, every specimen of the file in order.
+void specimen_rows(int out, SpecimenFile& in, int ib1, int ib2, const Columns& cols, const ColumnStats& st,
+                   bool logs, std::string& rowfmt) {
   auto& io = recordio::io();
-  io.rewind(in);
-  Specimen s;
   std::array<int, kBlockColumns> pieces{};
   std::array<float, kBlockColumns> values{};
   std::array<char, kBlockColumns> flags{};
-  while (read_specimen(in, par, s)) {
+  in.each([&](const Specimen& s) {
     int m = 0;
     for (int k = ib1; k <= ib2; ++k) {
       const std::size_t j = static_cast<std::size_t>(k - ib1);
@@ -121,7 +119,7 @@ void specimen_rows(int out, int in, int ib1, int ib2, const ParameterFile& par, 
       recordio::detail::add(items, flags[i]);
     }
     io.write_list(out, recordio::format(fmt), items);
-  }
+  });
 }
 
 std::vector<std::string> block_cells(const ColumnStats& st, int ib1, int ib2, int cell) {
@@ -135,6 +133,12 @@ std::vector<std::string> block_cells(const ColumnStats& st, int ib1, int ib2, in
 void write_pages(int out, int in, const PageHeader& h, const ParameterFile& par, const Columns& cols,
                  const ColumnStats& st, bool logs, bool with_stats, const AdjustedCycle* adjusted,
                  const PageTexts& texts) {
+  SpecimenFile file(in, par);
+  write_pages(out, file, h, cols, st, logs, with_stats, adjusted, texts);
+}
+
+void write_pages(int out, SpecimenFile& in, const PageHeader& h, const Columns& cols, const ColumnStats& st,
+                 bool logs, bool with_stats, const AdjustedCycle* adjusted, const PageTexts& texts) {
   recordio::Routine here("PAGES");
   auto& io = recordio::io();
   std::string rowfmt(120, ' ');
@@ -155,7 +159,7 @@ void write_pages(int out, int in, const PageHeader& h, const ParameterFile& par,
       }
       io.write_list(out, recordio::format("(17X,12(4X,A3,A1,1X),/)"), items);
     }
-    specimen_rows(out, in, ib1, ib2, par, cols, st, logs, rowfmt);
+    specimen_rows(out, in, ib1, ib2, cols, st, logs, rowfmt);
     if (with_stats) {
       if (logs) {
         for (const StatRow& r : texts.log_rows) io.write(out, r.format, block_cells(st, ib1, ib2, r.cell));

@@ -59,6 +59,9 @@ void write_page_header(int out, const PageHeader& h, const AdjustedCycle* adjust
 void write_pages(int out, int in, const PageHeader& h, const ParameterFile& par, const Columns& cols,
                  const ColumnStats& st, bool logs, bool with_stats, const AdjustedCycle* adjusted,
                  const PageTexts& texts);
+// The same over the specimens of a data file that the run goes over more than once.
+void write_pages(int out, SpecimenFile& in, const PageHeader& h, const Columns& cols, const ColumnStats& st,
+                 bool logs, bool with_stats, const AdjustedCycle* adjusted, const PageTexts& texts);
 
 // The record format of one specimen row of the block IB1..IB2, built piece by piece into
 // `ROWFMT` (120 characters, its characters after the closing piece kept from the last row);

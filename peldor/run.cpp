@@ -12,7 +12,7 @@ bool group_plots(int plot) { return plot == 2 || plot == 3 || plot == 5 || plot 
 
 // The specimen pass of the unadjusted cycle: individual plots, and the fit of every specimen
 // written to the best relative fit data file.
-void specimen_pass(PeldorRun& r, const PageHeader& h) {
+void specimen_pass(PeldorRun& r, const PageHeader& h, SpecimenFile& data) {
   recordio::Routine here("SPECPS");
   auto& io = recordio::io();
   const bool fitting = r.fc.fit >= 3;
@@ -22,15 +22,14 @@ void specimen_pass(PeldorRun& r, const PageHeader& h) {
     // the adjusted cycle to read back: an unnamed temporary file.
     if (!io.is_open(kFitChannel)) io.open_scratch(kFitChannel);
   }
-  io.rewind(kDataChannel);
-  Specimen s;
-  while (read_specimen(kDataChannel, r.par, s)) {
+  data.each([&](const Specimen& s) {
     if (r.plot >= 4) individual_plot(kReportChannel, h, r.par, r.cols, s);
     if (fitting) {
-      fit_specimen(s, r.cols, r.st, r.fc);
-      write_specimen(kFitChannel, r.par, s);
+      Specimen fitted = s;
+      fit_specimen(fitted, r.cols, r.st, r.fc);
+      write_specimen(kFitChannel, r.par, fitted);
     }
-  }
+  });
 }
 
 }  // namespace
@@ -44,16 +43,17 @@ void passes(PeldorRun& r) {
   h.title = r.title;
   char* basis = r.fc.basis.data();
 
-  // The unadjusted cycle.
+  // The unadjusted cycle. The data file is read once; every later pass goes over its specimens.
+  SpecimenFile data(kDataChannel, r.par);
   if (r.fc.fit != 1) {
-    statistics_pass(kDataChannel, r.par, r.cols, r.st, r.logs);
+    statistics_pass(data, r.cols, r.st, r.logs);
     end_of_data(r.st, r.cols, r.logs, r.adjust, kPeldorStats, basis);
   }
-  write_pages(kReportChannel, kDataChannel, h, r.par, r.cols, r.st, r.logs, r.fc.fit != 1, nullptr, kPeldorPages);
+  write_pages(kReportChannel, data, h, r.cols, r.st, r.logs, r.fc.fit != 1, nullptr, kPeldorPages);
   if (!r.logs) return;
   if (group_plots(r.plot)) group_plot(kReportChannel, h, nullptr, r.cols, r.st, r.plot);
   if (r.fc.fit < 3 && r.plot < 4) return;
-  specimen_pass(r, h);
+  specimen_pass(r, h, data);
   if (r.fc.fit < 3) return;
 
   // The adjusted cycle, on the sums of the adjusted logarithms and the records written.

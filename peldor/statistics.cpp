@@ -40,12 +40,15 @@ void gather(ColumnStats& st, const Columns& cols, const Specimen& s, bool logs) 
   }
 }
 
-void statistics_pass(int channel, const ParameterFile& par, const Columns& cols, ColumnStats& st, bool logs) {
+void statistics_pass(SpecimenFile& in, const Columns& cols, ColumnStats& st, bool logs) {
   recordio::Routine here("STATS");
   reset_sums(st);
-  recordio::io().rewind(channel);
-  Specimen s;
-  while (read_specimen(channel, par, s)) gather(st, cols, s, logs);
+  in.each([&](const Specimen& s) { gather(st, cols, s, logs); });
+}
+
+void statistics_pass(int channel, const ParameterFile& par, const Columns& cols, ColumnStats& st, bool logs) {
+  SpecimenFile in(channel, par);
+  statistics_pass(in, cols, st, logs);
 }
 
 void self_adjust(ColumnStats& st, Columns& cols, bool logs) {

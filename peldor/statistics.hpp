@@ -53,6 +53,7 @@ void gather(ColumnStats& st, const Columns& cols, const Specimen& s, bool logs);
 
 // Reads every specimen of `channel` from its start and gathers it.
 void statistics_pass(int channel, const ParameterFile& par, const Columns& cols, ColumnStats& st, bool logs);
+void statistics_pass(SpecimenFile& in, const Columns& cols, ColumnStats& st, bool logs);
 
 // The self-adjusting step: a new column code from each column's mean, then the column setup.
 void self_adjust(ColumnStats& st, Columns& cols, bool logs);

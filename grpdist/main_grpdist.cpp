@@ -1,0 +1,3 @@
+#include "grpdist/run.hpp"
+
+int main(int argc, char** argv) { return grpdist::main_of(grpdist::kGrpdist, argc, argv); }

@@ -35,6 +35,11 @@ run() {  # run PROGRAM ANSWERS: one program of the study, its console kept besid
 run telmar telmar-answers.txt
 # 2. PELDOR lists the core group's statistics, plots and best relative fit.
 [ -f examples/peldor-answers.txt ] && run peldor peldor-answers.txt
+# GRPDIST measures ten specimens of the three sources (a sub data file) against the sources'
+# group centres and spreads; GRPDIST1, the earlier build, reads the same files and lists every
+# specimen-group pair first.
+run grpdist grpdist-answers.txt
+run grpdist1 grpdist1-answers.txt
 
 echo
 echo "the study's files are in $out:"

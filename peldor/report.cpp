@@ -53,9 +53,8 @@ const PageTexts kListingPages = {
 
 void write_file_lines(int out, const PageHeader& h) {
   auto& io = recordio::io();
-  const recordio::Stamp& stamp = recordio::run_stamp();
   io.write(out, "('1     FILE ',A30,45X,A9,1X,A8,/,'      PELDOR ANALYSIS OF DATA FILE ',A30)", h.report_name,
-           stamp.date, stamp.time, h.data_name);
+           h.stamp.date, h.stamp.time, h.data_name);
   if (!h.created_name.empty())
     io.write(out, "('      THIS RUN CREATED THE BEST RELATIVE FIT DATA FILE ',A30,/,/)", h.created_name);
 }

@@ -9,6 +9,7 @@
 #include "peldor/columns.hpp"
 #include "peldor/data_files.hpp"
 #include "peldor/statistics.hpp"
+#include "recordio/recordio.hpp"
 
 namespace peldor {
 
@@ -43,6 +44,7 @@ struct PageHeader {
   std::string data_name;         // the data file listed (A30)
   std::string created_name;      // best relative fit data file created, or empty
   std::string title;             // `TITLE` (A60)
+  recordio::Stamp stamp = recordio::run_stamp();  // date and time of the file line
 };
 
 // The first lines of every page and plot: the file line and, when the best relative fit data

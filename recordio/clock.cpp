@@ -6,16 +6,18 @@
 
 namespace recordio {
 
+Stamp take_stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char date[16], time[16];
+  std::strftime(date, sizeof date, "%m/%d/%y ", &t);
+  std::strftime(time, sizeof time, "%H:%M:%S", &t);
+  return Stamp{date, time};
+}
+
 const Stamp& run_stamp() {
-  static const Stamp stamp = [] {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    char date[16], time[16];
-    std::strftime(date, sizeof date, "%m/%d/%y ", &t);
-    std::strftime(time, sizeof time, "%H:%M:%S", &t);
-    return Stamp{date, time};
-  }();
+  static const Stamp stamp = take_stamp();
   return stamp;
 }
 

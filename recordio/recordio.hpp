@@ -372,6 +372,8 @@ struct Stamp {
 };
 // The date and time of this run, taken at the first call and the same for every later call.
 const Stamp& run_stamp();
+// A new reading of the clock at each call, for pages written later in a run than its start.
+Stamp take_stamp();
 
 // Command-line arguments (GRPDIST, RIDURUA take empty file-name answers from them).
 void set_arguments(int argc, char** argv);

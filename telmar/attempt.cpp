@@ -128,47 +128,56 @@ void form_covariance(CoreContext& c) {
   }
 }
 
+CoordinateBasis::CoordinateBasis(numerics::EIGCOM& eig, int nsel) : n(nsel) {
+  for (int e = 0; e < n; ++e)
+    if (eig.EIGVAL[e] <= 0.0) eig.EIGVAL[e] = kVarianceFloor;
+  for (int e = 0; e < n; ++e) root[e] = recordio::sqrt_checked(eig.EIGVAL[e]);
+  // The vectors by variate, so that the coordinates on every vector grow together; each
+  // coordinate still adds its terms in variate order.
+  for (int e = 1; e <= n; ++e)
+    for (int i = 1; i <= n; ++i) zt[static_cast<std::size_t>(i - 1) * kMaxVariates + (e - 1)] = eig.vec(i, e);
+}
+
+float CoordinateBasis::coordinates(const float* dev, float* out) const {
+  std::array<float, kMaxVariates> sc{};
+  for (int i = 0; i < n; ++i) {
+    // Subtle: the deviation is 32-bit, each term 64-bit, the sum a 32-bit store.
+    const double diff = static_cast<double>(dev[i]);
+    const double* z = &zt[static_cast<std::size_t>(i) * kMaxVariates];
+    for (int e = 0; e < n; ++e) sc[e] = static_cast<float>(static_cast<double>(sc[e]) + diff * z[e]);
+  }
+  float d2 = 0.0f;
+  for (int e = 0; e < n; ++e) {
+    const float v = static_cast<float>(static_cast<double>(sc[e]) / root[e]);
+    out[e] = v;
+    d2 = d2 + v * v;
+  }
+  return d2;
+}
+
 void form_coordinates(CoreContext& c) {
   recordio::Routine here("COORDS");
   CoreGroup& cg = c.cg;
   const int n = c.setup.NSEL;
-  for (int e = 0; e < n; ++e)
-    if (c.eig.EIGVAL[e] <= 0.0) c.eig.EIGVAL[e] = kVarianceFloor;
-  std::array<double, kMaxVariates> root{};
-  for (int e = 0; e < n; ++e) root[e] = recordio::sqrt_checked(c.eig.EIGVAL[e]);
-  // The vectors by variate, so that the coordinates on every vector grow together; each
-  // coordinate still adds its terms in variate order.
-  std::array<double, kMaxVariates * kMaxVariates> zt{};
-  for (int e = 1; e <= n; ++e)
-    for (int i = 1; i <= n; ++i) zt[static_cast<std::size_t>(i - 1) * kMaxVariates + (e - 1)] = c.eig.vec(i, e);
-  std::array<float, kMaxVariates> sc{};
+  const CoordinateBasis basis(c.eig, n);
+  std::array<float, kMaxVariates> dev{};
   for (int k = 1; k <= c.tables.NTOT; ++k) {
-    sc.fill(0.0f);
-    for (int i = 1; i <= n; ++i) {
-      // Subtle: the difference is 32-bit, each term 64-bit, the sum a 32-bit store.
-      const double diff = static_cast<double>(c.tables.x(k, i) - cg.MEAN[i - 1]);
-      const double* z = &zt[static_cast<std::size_t>(i - 1) * kMaxVariates];
-      for (int e = 0; e < n; ++e) sc[e] = static_cast<float>(static_cast<double>(sc[e]) + diff * z[e]);
-    }
-    float d2 = 0.0f;
-    for (int e = 1; e <= n; ++e) {
-      const float v = static_cast<float>(static_cast<double>(sc[e - 1]) / root[e - 1]);
-      cg.sc(k, e) = v;
-      d2 = d2 + v * v;
-    }
-    cg.D2[k - 1] = d2;
+    for (int i = 1; i <= n; ++i) dev[i - 1] = c.tables.x(k, i) - cg.MEAN[i - 1];
+    cg.D2[k - 1] = basis.coordinates(dev.data(), &cg.SC[static_cast<std::size_t>(k - 1) * kMaxVariates]);
   }
 }
 
-float percent_probability(const CoreGroup& cg, int nsel, float d2) {
-  // The product NSEL*NDF is an integer before it divides.
-  const std::int32_t denom = nsel * cg.NDF;
-  float fstat = static_cast<float>(cg.NDF2) * d2 / static_cast<float>(denom);
-  std::int32_t n1 = nsel, n2 = cg.NDF2;
+float percent_probability(std::int32_t ndf, std::int32_t ndf2, int nsel, float d2) {
+  // The product NSEL*NDF is a 32-bit integer before it divides.
+  const std::int32_t denom = nsel * ndf;
+  float fstat = static_cast<float>(ndf2) * d2 / static_cast<float>(denom);
+  std::int32_t n1 = nsel, n2 = ndf2;
   float pstat = 0.0f;
   numerics::FTABLE(1, n1, n2, fstat, pstat);
   return 100.0f * pstat;
 }
+
+float percent_probability(const CoreGroup& cg, int nsel, float d2) { return percent_probability(cg.NDF, cg.NDF2, nsel, d2); }
 
 void flag_members(CoreContext& c) {
   recordio::Routine here("FLAGS");

@@ -56,6 +56,9 @@ struct CoreGroupFlavour {
 };
 
 const CoreGroupFlavour& telmar_flavour();
+// MORVANEL: 400 specimens, channel 4, its own headers and MISS 1 line, no MISS 0 line, eight
+// characters of each identifier, MISS 4 becoming 3 (never 0), averages whenever no pass is made.
+const CoreGroupFlavour& morvanel_flavour();
 
 // The specimen tables of all groups together, in input order (K = 1..NTOT, stored from index 0).
 struct SpecimenTables {
@@ -142,11 +145,24 @@ inline constexpr double kHistogramFloor = static_cast<double>(1.0e-7f);
 bool form_sums(CoreContext& c);
 // Degrees of freedom, critical deviation, covariance matrix, means, standard deviations.
 void form_covariance(CoreContext& c);
+// The characteristic vectors of a core group ready for placing specimens: a characteristic
+// variance not above 0 is raised to 1.0E-6 in EIGCOM when the basis is made.
+struct CoordinateBasis {
+  CoordinateBasis(numerics::EIGCOM& eig, int nsel);
+  // Standardized coordinates of one vector of deviations from the core means (NSEL values)
+  // into out[0..NSEL); returns the squared distance, their sum of squares.
+  float coordinates(const float* dev, float* out) const;
+  int n;
+  std::array<double, kMaxVariates> root{};
+  std::array<double, kMaxVariates * kMaxVariates> zt{};  // EIGVEC by variate
+};
 // Coordinates on the characteristic vectors and squared distances of every specimen; raises a
 // characteristic variance not above 0 to 1.0E-6 first.
 void form_coordinates(CoreContext& c);
-// F statistic of a squared distance with the attempt's degrees of freedom, as a percent
-// probability through the F distribution.
+// F statistic of a squared distance, NDF2*D2/(NSEL*NDF), as a percent probability through the
+// F distribution with NSEL and NDF2 degrees of freedom.
+float percent_probability(std::int32_t ndf, std::int32_t ndf2, int nsel, float d2);
+// The same with the attempt's degrees of freedom.
 float percent_probability(const CoreGroup& cg, int nsel, float d2);
 // Probabilities of the core members and their flags for elimination (NELIM).
 void flag_members(CoreContext& c);
@@ -157,6 +173,13 @@ AttemptsEnd run_attempts(CoreContext& c);
 
 // ---- missing values -----------------------------------------------------------------------
 
+// The best fit of one specimen against the core: for the variates marked unknown, the deviations
+// from the core means that minimize its squared distance given the deviations `dev` of the
+// others. Writes the NUNK estimates, in variate order, into est and returns NUNK. More unknowns
+// than the missing-value system holds build no system: the solver's failure page and 10.0 for
+// every estimate.
+int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const bool* unknown, const float* dev,
+             float* est);
 // Best-fit estimates for the "M" values of specimen K against the current core. Returns true
 // when at least one estimate is non-zero (and was put in).
 bool estimate_specimen(CoreContext& c, int k);

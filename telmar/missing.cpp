@@ -9,60 +9,68 @@ namespace {
 constexpr int kMaxUnknowns = 10;  // the size of the missing-value system
 }  // namespace
 
-bool estimate_specimen(CoreContext& c, int k) {
-  recordio::Routine here("ESTIM");
-  const int n = c.setup.NSEL;
-  const auto& eig = c.eig;
-  const auto& mean = c.cg.MEAN;
-  numerics::MISCOM& mis = c.mis;
-
+int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const bool* unknown, const float* dev,
+             float* est) {
+  const int n = nsel;
   int nunk = 0;
-  for (int j = 1; j <= n; ++j)
-    if (c.tables.mflag(k, j) == kMissingMark) ++nunk;
-  if (nunk == 0) return false;
-
-  std::array<float, kMaxVariates> est{};
+  for (int j = 0; j < n; ++j)
+    if (unknown[j]) ++nunk;
+  if (nunk == 0) return 0;
   if (nunk > kMaxUnknowns) {
     // More unknowns than the system holds: the system cannot be solved. The solver writes its
     // page without touching the area; every estimate is 10.0, as for any unsolvable system.
     numerics::ELIMIN(mis, nunk);
-    est.fill(10.0f);
-  } else {
-    int row = 0;
-    for (int j = 1; j <= n; ++j) {
-      if (c.tables.mflag(k, j) != kMissingMark) continue;
-      ++row;
-      float& rhs = mis.MISRHS[row - 1];
-      rhs = 0.0f;
-      int col = 0;
-      for (int i = 1; i <= n; ++i) {
-        if (c.tables.mflag(k, i) != kMissingMark) {
-          // Subtle: the deviation is rounded to 32 bits, each term is 64-bit, the cell 32-bit.
-          const float diff = c.tables.x(k, i) - mean[i - 1];
-          for (int e = 1; e <= n; ++e)
-            rhs = static_cast<float>(static_cast<double>(rhs) +
-                                     eig.vec(j, e) * eig.vec(i, e) * static_cast<double>(diff) / eig.EIGVAL[e - 1]);
-        } else {
-          ++col;
-          float& m = mis.mat(row, col);
-          m = 0.0f;
-          for (int e = 1; e <= n; ++e)
-            m = static_cast<float>(static_cast<double>(m) + eig.vec(j, e) * eig.vec(i, e) / eig.EIGVAL[e - 1]);
-        }
+    for (int l = 0; l < nunk; ++l) est[l] = 10.0f;
+    return nunk;
+  }
+  int row = 0;
+  for (int j = 1; j <= n; ++j) {
+    if (!unknown[j - 1]) continue;
+    ++row;
+    float& rhs = mis.MISRHS[row - 1];
+    rhs = 0.0f;
+    int col = 0;
+    for (int i = 1; i <= n; ++i) {
+      if (!unknown[i - 1]) {
+        // Subtle: the deviation is 32-bit, each term is 64-bit, the cell 32-bit.
+        const double diff = static_cast<double>(dev[i - 1]);
+        for (int e = 1; e <= n; ++e)
+          rhs = static_cast<float>(static_cast<double>(rhs) + eig.vec(j, e) * eig.vec(i, e) * diff / eig.EIGVAL[e - 1]);
+      } else {
+        ++col;
+        float& m = mis.mat(row, col);
+        m = 0.0f;
+        for (int e = 1; e <= n; ++e)
+          m = static_cast<float>(static_cast<double>(m) + eig.vec(j, e) * eig.vec(i, e) / eig.EIGVAL[e - 1]);
       }
     }
-    if (nunk == 1) {
-      mis.MISEST[0] = -mis.MISRHS[0] / mis.mat(1, 1);
-    } else {
-      numerics::ELIMIN(mis, nunk);
-    }
-    for (int l = 0; l < nunk; ++l) est[l] = mis.MISEST[l];
   }
+  if (nunk == 1)
+    mis.MISEST[0] = -mis.MISRHS[0] / mis.mat(1, 1);
+  else
+    numerics::ELIMIN(mis, nunk);
+  for (int l = 0; l < nunk; ++l) est[l] = mis.MISEST[l];
+  return nunk;
+}
+
+bool estimate_specimen(CoreContext& c, int k) {
+  recordio::Routine here("ESTIM");
+  const int n = c.setup.NSEL;
+  const auto& mean = c.cg.MEAN;
+  std::array<bool, kMaxVariates> unknown{};
+  std::array<float, kMaxVariates> dev{};
+  for (int j = 1; j <= n; ++j) {
+    unknown[j - 1] = c.tables.mflag(k, j) == kMissingMark;
+    // Values put in earlier never count as present: they are estimated again in every pass.
+    if (!unknown[j - 1]) dev[j - 1] = c.tables.x(k, j) - mean[j - 1];
+  }
+  std::array<float, kMaxVariates> est{};
+  if (best_fit(c.eig, c.mis, n, unknown.data(), dev.data(), est.data()) == 0) return false;
 
   bool any = false;
   int l = 0;
   for (int j = 1; j <= n; ++j) {
-    if (c.tables.mflag(k, j) != kMissingMark) continue;
+    if (!unknown[j - 1]) continue;
     const float e = est[l++];
     // An estimate of exactly 0 leaves the value at 0.
     if (e != 0.0f) {

@@ -1,8 +1,10 @@
 // The failure stop: exit status, the error line, the routine chain and the closed files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "recordio/recordio.hpp"
 
@@ -80,6 +82,19 @@ TEST(Clock, StampIsTakenOnceInItsWidths) {
   EXPECT_EQ(s.time.size(), 8u);
   EXPECT_EQ(s.time[2], ':');
   EXPECT_EQ(&s, &recordio::run_stamp());
+}
+
+TEST(Clock, NewReadingIsTakenAtEachCallInTheSameWidths) {
+  const recordio::Stamp& start = recordio::run_stamp();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const recordio::Stamp later = recordio::take_stamp();
+  EXPECT_EQ(later.date.size(), 9u);
+  EXPECT_EQ(later.date[8], ' ');
+  ASSERT_EQ(later.time.size(), 8u);
+  EXPECT_EQ(later.time[5], ':');
+  // A second later the clock reads another time; the run's stamp stays as it was taken.
+  EXPECT_NE(later.time, start.time);
+  EXPECT_EQ(&start, &recordio::run_stamp());
 }
 
 TEST(Arguments, PoppedInOrder) {

@@ -219,10 +219,19 @@ struct Selection {
   std::array<int, kMaxVariates> IPOS{};
 };
 
+// The core group's setup from the answers to the logarithm, Hotelling, covariance-page and
+// elimination questions and the variate selection.
+void take_answers(CoreSetup& s, char ANSLOG, char ANSHOT, char ANSCOV, char ANSELM, const Selection& sel);
+
 // Reads one specimen data record through the data record format into IDIN and RAW, taking
 // logarithms when asked. False at the end of the file (an incomplete specimen is dropped).
 bool read_specimen(int channel, const ParameterFile& p, bool logs, std::string& IDIN,
                    std::array<float, kMaxVariates>& RAW);
+// Reads the data input file open on `channel` to its end, every record a specimen of `group`.
+// False when a record would pass the specimen limit: the limit record is then written on the
+// computation resume channel.
+bool read_group(int channel, int resume_channel, const ParameterFile& par, bool logs, const Selection& sel, int group,
+                std::int32_t miss, const std::array<float, kMaxVariates>& USRVAL, SpecimenTables& tables);
 // Stores the record just read as specimen NTOT + 1 with status `group` (0 = core).
 void store_specimen(SpecimenTables& tables, const Selection& sel, int group, std::int32_t miss,
                     const std::array<float, kMaxVariates>& USRVAL, const std::string& IDIN,

@@ -12,32 +12,15 @@ using namespace console;
 auto& io() { return recordio::io(); }
 constexpr int kCon = recordio::kConsole;
 
-void ask_miss(TelmarRun& r) {
-  empty();
-  line("ENTER VALUE FOR MISSING DATA PARAMETER (MISS)");
-  empty();
-  io().write(kCon, "('     ',A)", "MISS = 1  SPECIMENS WITH MISSING DATA TO BE DELETED FROM THE GROUP");
-  io().write(kCon, "('     ',A)", "MISS = 2  GROUP AVERAGE VALUES ENTERED FOR MISSING DATA");
-  io().write(kCon, "('     ',A)", "MISS = 3  VALUES CALCULATED TO MAXIMIZE THE PROBALITY OF   A SPECIMEN");
-  io().write(kCon, "(' ',14X,A)", "BELONGING TO THE CORE GROUP ENTERED  FOR MISSING DATA");
-  io().write(kCon, "('     ',A)", "MISS = 4  AS 3 EXCEPT PRELIMINARY MATRICIES NOT PRINTED");
-  io().write(kCon, "('     ',A)", "MISS = 5  USER SUPPLIED VALUES ENTERED FOR MISSING DATA");
-  empty();
-  r.MISS = recordio::dialogue::ask_choice(recordio::dialogue::Choice(1, 5),
-                                          [] { question("MISS = "); }, [] { question("MISS = "); });
-}
-
-void ask_user_values(TelmarRun& r) {
-  empty();
-  line("ENTER VALUES TO BE USED FOR MISSING DATA FOR THE FOLLOWING VARIATES");
-  io().write(kCon, "('      ',A)", "USE E10.4 FORMAT (0.XXXX EXX)");
-  empty();
-  for (int i = 0; i < r.sel.NSEL; ++i) {
-    io().write(kCon, "('$      VARIATE ',A2,' = ')", r.sel.SSYM[i]);
-    io().read(kCon, "(E10.4)", r.USRVAL[i]);
-    if (is_yes(r.ANSLOG)) r.USRVAL[i] = recordio::log10_checked(r.USRVAL[i]);
-  }
-}
+// The MISS menu's choice records.
+constexpr std::array<std::string_view, 6> kMissMenu = {
+    "('     MISS = 1  SPECIMENS WITH MISSING DATA TO BE DELETED FROM THE GROUP')",
+    "('     MISS = 2  GROUP AVERAGE VALUES ENTERED FOR MISSING DATA')",
+    "('     MISS = 3  VALUES CALCULATED TO MAXIMIZE THE PROBALITY OF   A SPECIMEN')",
+    "(' ',14X,'BELONGING TO THE CORE GROUP ENTERED  FOR MISSING DATA')",
+    "('     MISS = 4  AS 3 EXCEPT PRELIMINARY MATRICIES NOT PRINTED')",
+    "('     MISS = 5  USER SUPPLIED VALUES ENTERED FOR MISSING DATA')",
+};
 
 void ask_sgmiss(TelmarRun& r, int g) {
   const auto menu = [] {
@@ -53,47 +36,13 @@ void ask_sgmiss(TelmarRun& r, int g) {
       static_cast<std::int16_t>(recordio::dialogue::ask_choice(recordio::dialogue::Choice(1, 2), menu, menu));
 }
 
-// Reads group G's data input file to its end. False when the specimen limit is passed.
-bool read_group(TelmarRun& r, int g) {
-  recordio::Routine here("INPUT");
-  std::string idin;
-  std::array<float, kMaxVariates> raw{};
-  while (read_specimen(kDataChannel, r.par, is_yes(r.ANSLOG), idin, raw)) {
-    if (r.tables.NTOT >= r.tables.limit) {
-      write_termination(kResumeChannel,
-                        "NUMBER OF SPECIMENS EXCEEDS LIMIT OF THE PROGRAM.   COMPUTATION TERMINATED.");
-      return false;
-    }
-    store_specimen(r.tables, r.sel, g, r.MISS, r.USRVAL, idin, raw);
-  }
-  return true;
-}
-
 }  // namespace
 
 DialogueEnd run_dialogue(TelmarRun& r) {
   recordio::Routine here("DIALOG");
-  const auto& stamp = recordio::run_stamp();
-  r.setup.CDATE = stamp.date;
-  r.setup.CTIME = stamp.time;
-
-  empty(8);
-  io().write(kCon, "(' ',22X,'PROGRAM TELMAR')");
-  empty(2);
-
-  r.ANSLOG = ask_yes_no("SHOULD LOGARITHMS OF DATA BE USED FOR COMPUTATION? ");
-  r.ANSHOT = ask_yes_no("THROUGH THE USE OF THE HOTELLING T STATISTIC? ",
-                        [] { line("SHOULD PROBABILITY CALCULATIONS BE ADJUSTED FOR THE NUMBER OF SPECIMENS"); });
-
-  r.PNAME = ask_file("PARAMETER FILE = ", false, [](const std::string& n) { return open_input(kParameterChannel, n); });
-  datafiles::read_parameter_file(kParameterChannel, datafiles::ComponentFields::SymbolOnly, r.par);
-  r.setup.RNAME = ask_file("OUTPUT FILE FOR COMPUTATION RESUME = ", true, [](const std::string& n) {
-    return open_output(kResumeChannel, n, recordio::Carriage::Printer);
-  });
-
-  select_variates(r.par, r.sel, false);
-  ask_miss(r);
-  if (r.MISS == 5) ask_user_values(r);
+  ask_opening({"(' ',22X,'PROGRAM TELMAR')", kParameterChannel, kResumeChannel, false, kMissMenu,
+               "('      USE E10.4 FORMAT (0.XXXX EXX)')"},
+              {r.ANSLOG, r.ANSHOT, r.PNAME, r.par, r.setup, r.sel, r.MISS, r.USRVAL});
 
   r.ANSCOV = ask_yes_no("SHOULD VARIANCE-COVARIANCE MATRIX BE PRINTED? ", [] { empty(); });
   r.ANSCOR = ask_yes_no("SHOULD CORRELATION MATRIX BE PRINTED? ");
@@ -127,7 +76,7 @@ DialogueEnd run_dialogue(TelmarRun& r) {
   for (;;) {
     r.DNAME[static_cast<std::size_t>(g)] =
         ask_file("DATA INPUT FILE = ", false, [](const std::string& n) { return open_input(kDataChannel, n); });
-    if (!read_group(r, g)) return DialogueEnd::SpecimenLimit;
+    if (!read_group(kDataChannel, kResumeChannel, r.par, is_yes(r.ANSLOG), r.sel, g, r.MISS, r.USRVAL, r.tables)) return DialogueEnd::SpecimenLimit;
     ++g;
     r.groups.IFIRST[static_cast<std::size_t>(g)] = r.tables.NTOT + 1;
     empty();

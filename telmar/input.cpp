@@ -1,4 +1,5 @@
 // The parameter file and the specimen data records.
+#include "recordio/dialogue.hpp"
 #include "recordio/recordio.hpp"
 #include "telmar/coregroup.hpp"
 
@@ -18,6 +19,31 @@ bool read_specimen(int channel, const ParameterFile& p, bool logs, std::string& 
     }
   }
   return true;
+}
+
+bool read_group(int channel, int resume_channel, const ParameterFile& par, bool logs, const Selection& sel, int group,
+                std::int32_t miss, const std::array<float, kMaxVariates>& USRVAL, SpecimenTables& tables) {
+  recordio::Routine here("INPUT");
+  std::string idin;
+  std::array<float, kMaxVariates> raw{};
+  while (read_specimen(channel, par, logs, idin, raw)) {
+    if (tables.NTOT >= tables.limit) {
+      write_termination(resume_channel, "NUMBER OF SPECIMENS EXCEEDS LIMIT OF THE PROGRAM.   COMPUTATION TERMINATED.");
+      return false;
+    }
+    store_specimen(tables, sel, group, miss, USRVAL, idin, raw);
+  }
+  return true;
+}
+
+void take_answers(CoreSetup& s, char ANSLOG, char ANSHOT, char ANSCOV, char ANSELM, const Selection& sel) {
+  using recordio::dialogue::is_yes;
+  s.logs = is_yes(ANSLOG);
+  s.hotelling = is_yes(ANSHOT);
+  s.print_cov = is_yes(ANSCOV);
+  s.eliminate = is_yes(ANSELM);
+  s.NSEL = sel.NSEL;
+  s.SSYM = sel.SSYM;
 }
 
 void store_specimen(SpecimenTables& tables, const Selection& sel, int group, std::int32_t miss,

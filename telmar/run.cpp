@@ -21,12 +21,7 @@ void run() {
   auto r = std::make_unique<TelmarRun>();
   if (run_dialogue(*r) == DialogueEnd::Proceed) {
     CoreSetup& s = r->setup;
-    s.logs = is_yes(r->ANSLOG);
-    s.hotelling = is_yes(r->ANSHOT);
-    s.print_cov = is_yes(r->ANSCOV);
-    s.eliminate = is_yes(r->ANSELM);
-    s.NSEL = r->sel.NSEL;
-    s.SSYM = r->sel.SSYM;
+    take_answers(s, r->ANSLOG, r->ANSHOT, r->ANSCOV, r->ANSELM, r->sel);
     s.TITLE = r->TITLE[0];
     s.DNAME = r->DNAME[0];
     r->cg.MISS = r->MISS;

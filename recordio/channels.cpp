@@ -26,7 +26,7 @@ struct Chan {
   bool at_line_start = true;  // nothing written yet (or rewound): the first record moves less
   bool written = false;       // anything written since open or rewind
   bool writing = false;       // last operation was a write (switching needs a seek)
-  long record = 0;
+  long record = 0;            // records read or written; on the console, lines read only
   dev_t dev = 0;
   ino_t ino = 0;
   // A regular file is read in blocks, its records found with memchr; a device or a pipe (and
@@ -103,7 +103,7 @@ struct Channels::Impl {
     Error e(what + " (" + std::strerror(errno) + ")");
     e.file = c.name;
     e.channel = ch;
-    e.record = c.record;
+    e.record = c.console ? 0 : c.record;
     e.full = e.describe();
     throw e;
   }
@@ -129,12 +129,21 @@ struct Channels::Impl {
       c.writing = true;
     }
   }
-  void prepare_read(Chan& c) {
+  void prepare_read(Chan& c, int ch) {
     if (c.writing && !c.console) {
-      std::fflush(c.f);
+      // Records read back must be the records written: a failed flush here would leave the
+      // file cut short and the reader would silently see fewer records.
+      flush_checked(c, ch);
       std::fseek(c.f, 0, SEEK_CUR);
       c.writing = false;
     }
+  }
+
+  // Every flush of a channel is checked: what is still buffered when the file system is full
+  // is lost, and the run must not go on as if it had been written.
+  void flush_checked(Chan& c, int ch) {
+    if (!c.writing && !c.console) return;  // nothing written since the last check
+    if (std::fflush(c.f) != 0 || std::ferror(c.f)) io_error(c, ch, "output could not be written");
   }
 
   void put(Chan& c, int ch, std::string_view bytes) {
@@ -144,7 +153,9 @@ struct Channels::Impl {
 
   void emit(Chan& c, int ch, const std::string& rec) {
     prepare_write(c);
-    ++c.record;
+    // The console counts the lines of standard input only, so that an error names the line
+    // of an answers file.
+    if (!c.console) ++c.record;
     emit_buf.clear();
     if (c.cc == Carriage::Printer) {
       char cc = rec.empty() ? ' ' : rec[0];
@@ -173,13 +184,13 @@ struct Channels::Impl {
   }
 
   // Reads one line into `line`; false at end of file.
-  bool read_line(Chan& c) {
+  bool read_line(Chan& c, int chan) {
     std::FILE* f = c.console ? in : c.f;
-    if (c.console) std::fflush(console.f);
-    else prepare_read(c);
+    if (c.console) flush_checked(console, kConsole);  // the question is on the screen first
+    else prepare_read(c, chan);
     line.clear();
     if (c.blocks) {
-      if (!block_line(c)) return false;
+      if (!block_line(c, chan)) return false;
       ++c.record;
       return true;
     }
@@ -188,15 +199,21 @@ struct Channels::Impl {
     while ((ch = std::getc(f)) != EOF) {
       any = true;
       if (ch == '\n') break;
+      // Keep this limit in any faster reader: a file without line ends (a device such as
+      // /dev/zero, a binary file named by mistake) must stop with a message, not exhaust memory.
+      if (line.size() >= detail::kMaxRecord) record_too_long(c, chan);
       line.push_back(static_cast<char>(ch));
     }
     if (!any) return false;
     ++c.record;
+    // An answers file written on another system ends its lines with a carriage return too;
+    // left in place it would become part of every file name answered.
+    if (c.console && !line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
 
   // One line of a file read in blocks into `line`; false at end of file.
-  bool block_line(Chan& c) {
+  bool block_line(Chan& c, int ch) {
     bool any = false;
     for (;;) {
       if (c.used == c.ahead.size()) {
@@ -211,24 +228,26 @@ struct Channels::Impl {
       const std::size_t avail = c.ahead.size() - c.used;
       const char* end = static_cast<const char*>(std::memchr(start, '\n', avail));
       const std::size_t take = end ? static_cast<std::size_t>(end - start) : avail;
-      if (line.size() + take > detail::OutCursor::kMaxRecord) input_too_long(c);
+      // The same limit as a character at a time: a file without line ends stops with a message.
+      if (line.size() + take > detail::kMaxRecord) record_too_long(c, ch);
       line.append(start, take);
       c.used += take + (end ? 1 : 0);
       if (end) return true;
     }
   }
 
-  [[noreturn]] void input_too_long(const Chan& c) {
-    Error e("record longer than " + std::to_string(detail::OutCursor::kMaxRecord) + " characters");
+  [[noreturn]] void record_too_long(const Chan& c, int ch) {
+    Error e("record longer than " + std::to_string(detail::kMaxRecord) + " characters");
     e.file = c.name;
+    e.channel = ch;
     e.record = c.record + 1;
     e.full = e.describe();
     throw e;
   }
 
   // The next line, or false at the end of a file; the end of console input is the failure stop.
-  bool next_line(Chan& c) {
-    if (read_line(c)) return true;
+  bool next_line(Chan& c, int ch) {
+    if (read_line(c, ch)) return true;
     if (c.console) console_ended();
     return false;
   }
@@ -242,16 +261,20 @@ struct Channels::Impl {
     throw e;
   }
 
+  // Closes the file in every case; the first failure of the final line end, the flush or the
+  // close itself (where some file systems report a failed write-back) is thrown afterwards.
   void close_chan(Chan& c, int ch) {
     try {
       end_printer(c, ch);
+      flush_checked(c, ch);
     } catch (...) {
       std::fclose(c.f);
       c.f = nullptr;
       throw;
     }
-    std::fclose(c.f);
+    int closed = std::fclose(c.f);
     c.f = nullptr;
+    if (closed != 0) io_error(c, ch, "file could not be closed");
   }
 
   bool open_file(int ch, std::string_view name, Carriage cc, int flags, bool for_writing, bool emptied = false);
@@ -341,7 +364,7 @@ void Channels::rewind(int channel) {
   Chan& c = impl_->get(channel);
   if (c.console) return;
   impl_->end_printer(c, channel);
-  std::fflush(c.f);
+  impl_->flush_checked(c, channel);  // the records read back must all have been written
   c.ahead.clear();
   c.used = 0;
   std::rewind(c.f);
@@ -358,7 +381,7 @@ void Channels::close(int channel) {
   impl_->close_chan(c, channel);
 }
 
-void Channels::close_all() {
+void Channels::close_files() {
   Error first;
   bool failed = false;
   while (!impl_->table.empty()) {
@@ -368,8 +391,23 @@ void Channels::close_all() {
       if (!failed) first = e, failed = true;
     }
   }
-  impl_->end_printer(impl_->console, kConsole);
-  std::fflush(impl_->console.f);
+  if (failed) throw first;
+}
+
+void Channels::close_all() {
+  Error first;
+  bool failed = false;
+  try {
+    close_files();
+  } catch (const Error& e) {
+    first = e, failed = true;
+  }
+  try {
+    impl_->end_printer(impl_->console, kConsole);
+    impl_->flush_checked(impl_->console, kConsole);
+  } catch (const Error& e) {
+    if (!failed) first = e, failed = true;
+  }
   if (failed) throw first;
 }
 
@@ -411,7 +449,9 @@ class ChannelOut : public detail::OutCursor {
   void emit(const std::string& record) override { impl_.emit(c_, ch_, record); }
   Place place() const override {
     Place p = place_of(c_, ch_);
-    ++p.record;
+    // The console numbers only the lines read; a record written there has no line number.
+    if (c_.console) p.record = 0;
+    else ++p.record;
     return p;
   }
 
@@ -425,7 +465,7 @@ class ChannelIn : public detail::InCursor {
  public:
   ChannelIn(Channels::Impl& impl, Chan& c, int ch) : impl_(impl), c_(c), ch_(ch) {}
   void load() override {
-    if (!impl_.next_line(c_)) throw EndOfFile{};
+    if (!impl_.next_line(c_, ch_)) throw EndOfFile{};
     rec_ = impl_.line;
   }
   Place place() const override { return place_of(c_, ch_); }
@@ -481,7 +521,7 @@ void Channels::write_binary(int channel, std::span<const std::byte> record) {
 
 ReadStatus Channels::read_binary(int channel, std::vector<std::byte>& record) {
   Chan& c = impl_->get(channel);
-  impl_->prepare_read(c);
+  impl_->prepare_read(c, channel);
   impl_->unread(c);
   std::uint32_t n = 0, tail = 0;
   std::size_t got = std::fread(&n, 1, 4, c.f);
@@ -506,7 +546,7 @@ ReadStatus Channels::read_free_integer(int channel, std::int32_t& value) {
   Chan& c = impl_->get(channel);
   // A free-form read passes over empty lines to the first line that holds something.
   do {
-    if (!impl_->next_line(c)) return ReadStatus::End;
+    if (!impl_->next_line(c, channel)) return ReadStatus::End;
   } while (impl_->line.find_first_not_of(" \t") == std::string::npos);
   const std::string& s = impl_->line;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -530,7 +570,7 @@ ReadStatus Channels::read_free_reals(int channel, std::span<double> values) {
   Chan& c = impl_->get(channel);
   std::size_t k = 0;
   while (k < values.size()) {
-    if (!impl_->next_line(c)) return ReadStatus::End;
+    if (!impl_->next_line(c, channel)) return ReadStatus::End;
     const std::string& s = impl_->line;
     std::size_t i = 0;
     while (k < values.size()) {

@@ -13,10 +13,14 @@ namespace recordio::detail {
 // Thrown when an input record is missing (end of file); the read returns ReadStatus::End.
 struct EndOfFile {};
 
+// The longest record read or written: no record of this system comes near, and a file without
+// line ends (a device, a binary file given by mistake) must end in an error, not exhaust memory.
+inline constexpr std::size_t kMaxRecord = 1000000;
+
 // Output side of a statement: the record being built and where finished records go.
 class OutCursor {
  public:
-  static constexpr std::size_t kMaxRecord = 1000000;  // no record of this system comes near
+  static constexpr std::size_t kMaxRecord = detail::kMaxRecord;
   explicit OutCursor(std::string& buffer, std::size_t limit = std::string::npos)
       : rec_(buffer), limit_(limit) {
     rec_.clear();

@@ -351,8 +351,11 @@ int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, st
   int end = field_end(f, consumed);
   int i = 0;
   while (i < end && f.at(i) == ' ') ++i;
-  bool neg = false;
-  if (i < end && (f.at(i) == '+' || f.at(i) == '-')) neg = f.at(i++) == '-';
+  bool neg = false, sign = false;
+  if (i < end && (f.at(i) == '+' || f.at(i) == '-')) {
+    sign = true;
+    neg = f.at(i++) == '-';
+  }
   bool any = false;
   std::uint64_t v = 0;
   for (; i < end; ++i) {
@@ -367,7 +370,8 @@ int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, st
     if (v > static_cast<std::uint64_t>(hi) + 1) fail_at("integer out of range", pl, col);
   }
   if (!any) {
-    if (neg) malformed("integer", pl, col);
+    // A sign without a digit is malformed for either sign, as in a real field.
+    if (sign) malformed("integer", pl, col);
     out = 0;
     return consumed;
   }

@@ -46,8 +46,11 @@ struct Error : std::exception {
   Error() = default;
   explicit Error(std::string msg);  // also records the chain of active routines
   const char* what() const noexcept override;
-  std::string describe() const;  // one line naming the error and its place
+  std::string describe() const;  // one line naming the error and its place, control bytes shown
 };
+
+// A text with its control bytes in a visible form: \0 for a NUL, \xhh for the others.
+std::string visible(std::string_view text);
 
 [[noreturn]] void fail(std::string message);  // throws Error{message}
 
@@ -243,8 +246,14 @@ class Channels {
   bool open_emptied(int channel, std::string_view name, Carriage cc = Carriage::None);
   // An unnamed temporary file, deleted when closed; written, rewound and read back.
   void open_scratch(int channel, Carriage cc = Carriage::None);
+  // Output that cannot be written (a full file system, a failed write-back at close) is an
+  // Error naming the file and channel from rewind, close, close_files, close_all and from the
+  // first read after writing: never silently lost. A file that failed is closed all the same.
   void rewind(int channel);
   void close(int channel);  // closing a channel that is not open does nothing
+  // Closes every file (not the console); the first failure is thrown after all are closed. A
+  // program closes its files this way before it lists them as created.
+  void close_files();
   void close_all();         // files, then the console's final line end
   bool is_open(int channel) const;
   std::string file_name(int channel) const;

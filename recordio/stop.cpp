@@ -44,23 +44,46 @@ Error::Error(std::string msg) : message(std::move(msg)), routines(chain_text()) 
 
 const char* Error::what() const noexcept { return full.empty() ? message.c_str() : full.c_str(); }
 
+// Control bytes shown in a visible form (a NUL as \0, an escape as \x1b), so that a record
+// format or a name read from a file can never cut or garble the failure-stop line.
+std::string visible(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u == 0) {
+      out += "\\0";
+    } else if (u < 0x20 || u == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string Error::describe() const {
   std::string s = message;
   if (!file.empty()) {
     if (file == "console") {
+      // The console counts the lines of standard input, so the line is found in an answers file.
       s += ": console";
-    } else if (file == "internal text") {
-      s += ": internal text";
+      if (record > 0) s += ", line " + std::to_string(record);
     } else {
-      s += ": file " + file;
-      if (channel != 0) s += ", channel " + std::to_string(channel);
+      // A scratch file has no name of its own: it is named by what it is.
+      bool unnamed = file == "internal text" || file == "scratch file";
+      s += unnamed ? ": " + file : ": file " + file;
+      if (channel != 0 && file != "internal text") s += ", channel " + std::to_string(channel);
+      if (record > 0) s += ", record " + std::to_string(record);
     }
-    if (record > 0) s += ", record " + std::to_string(record);
     if (column > 0) s += ", column " + std::to_string(column);
   } else if (column > 0) {
     s += " (column " + std::to_string(column) + ")";
   }
-  return s;
+  return visible(s);
 }
 
 void fail(std::string message) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "recordio/control.hpp"
@@ -297,7 +298,119 @@ TEST_F(ChannelsTest, RecordBeyondTheLimitIsAnError) {
     EXPECT_EQ(e.record, 3);
     EXPECT_NE(e.describe().find("huge.dat"), std::string::npos);
     EXPECT_NE(e.message.find("longer than"), std::string::npos);
+    EXPECT_EQ(e.channel, 3);
   }
+}
+
+// /dev/full fails every write and every flush with "no space left": what a run has written
+// sits in the channel's buffer until it is pushed out, and wherever that happens the loss must
+// be an error naming the file and channel, never a silent success.
+TEST_F(ChannelsTest, OutputThatCannotBeWrittenIsAnErrorWhereverItIsPushedOut) {
+  struct Row {
+    const char* how;
+    Carriage cc;
+    std::function<void(recordio::Channels&)> push;
+    bool closed;  // the channel is closed afterwards all the same
+  };
+  const Row rows[] = {
+      {"close", Carriage::None, [](recordio::Channels& c) { c.close(3); }, true},
+      {"close with carriage control", Carriage::Printer, [](recordio::Channels& c) { c.close(3); }, true},
+      {"rewind before reading back", Carriage::None, [](recordio::Channels& c) { c.rewind(3); }, false},
+      {"first read after writing", Carriage::None,
+       [](recordio::Channels& c) {
+         std::string s(4, ' ');
+         c.read(3, "(A4)", s);
+       },
+       false},
+      {"close of every file", Carriage::Printer, [](recordio::Channels& c) { c.close_files(); }, true},
+      {"close at the end of the run", Carriage::None, [](recordio::Channels& c) { c.close_all(); }, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.how);
+    recordio::Channels c;
+    ASSERT_TRUE(c.open_or_create(3, "/dev/full", r.cc));
+    c.write(3, "(' SPEC1   ',F8.2)", 1.5f);  // fits the buffer: nothing reaches the device yet
+    try {
+      r.push(c);
+      ADD_FAILURE() << "output lost without an error";
+    } catch (const recordio::Error& e) {
+      EXPECT_EQ(e.file, "/dev/full");
+      EXPECT_EQ(e.channel, 3);
+      EXPECT_NE(e.describe().find("file /dev/full, channel 3"), std::string::npos) << e.describe();
+      EXPECT_NE(e.describe().find("No space left"), std::string::npos) << e.describe();
+    }
+    EXPECT_EQ(c.is_open(3), !r.closed);
+    if (!r.closed) {
+      EXPECT_THROW(c.close(3), recordio::Error);  // still unwritten, still reported
+    }
+    EXPECT_FALSE(c.is_open(3));
+  }
+}
+
+// A device or a pipe is read a character at a time, not in blocks: the limit holds there too.
+// A device without line ends (/dev/zero given as a data file), or a console line beyond the
+// limit, stops with a message naming the file, channel and record instead of exhausting memory.
+TEST_F(ChannelsTest, RecordBeyondTheLimitIsAnErrorAlsoReadCharacterByCharacter) {
+  std::string s(8, ' ');
+  ASSERT_TRUE(ch.open_existing(1, "/dev/zero"));
+  try {
+    ch.read(1, "(A8)", s);
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.describe(), "record longer than 1000000 characters: file /dev/zero, channel 1, record 1");
+  }
+  std::FILE* in = std::tmpfile();
+  std::fputs("SHORT\n", in);
+  for (int i = 0; i < 1000001; ++i) std::fputc('9', in);
+  std::rewind(in);
+  ch.set_console_streams(in, stdout);
+  ASSERT_EQ(ch.read(recordio::kConsole, "(A8)", s), ReadStatus::Ok);
+  try {
+    ch.read(recordio::kConsole, "(A8)", s);
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.describe(), "record longer than 1000000 characters: console, line 2");
+  }
+  ch.set_console_streams(stdin, stdout);
+  std::fclose(in);
+}
+
+// Answers typed or kept in a file: a carriage return before the line end (a file written on
+// another system) is dropped once, and an error names the line of standard input, counting
+// answers only, not the questions written in between.
+TEST_F(ChannelsTest, ConsoleLinesDropOneCarriageReturnAndAreNumberedAsRead) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::fputs("report.txt\r\n\r\nY\r\r\nX2\n", in);
+  std::rewind(in);
+  ch.set_console_streams(in, out);
+  std::string name(30, '?');
+  char yes = '?';
+  std::string two(2, '?');
+  ch.write(recordio::kConsole, "(' FIRST QUESTION',/,'$NAME = ')");
+  ASSERT_EQ(ch.read(recordio::kConsole, "(A30)", name), ReadStatus::Ok);
+  EXPECT_EQ(name, "report.txt" + std::string(20, ' '));
+  ASSERT_EQ(ch.read(recordio::kConsole, "(A1)", yes), ReadStatus::Ok);
+  EXPECT_EQ(yes, ' ');
+  ASSERT_EQ(ch.read(recordio::kConsole, "(A2)", two), ReadStatus::Ok);
+  EXPECT_EQ(two, "Y\r");  // only one carriage return is dropped
+  ch.write(recordio::kConsole, "(' A'/' B'/'$C = ')");
+  std::int32_t v = 0;
+  try {
+    ch.read(recordio::kConsole, "(I2)", v);
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.describe(), "malformed integer: console, line 4, column 1");
+  }
+  try {
+    ch.read(recordio::kConsole, "(I2)", v);
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.describe(), "end of console input while a question waits for its answer: console, line 5");
+  }
+  ch.close_all();
+  std::fclose(in);
+  std::fclose(out);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST(InputEditing, MalformedFieldsNameRecordAndColumn) {
       {"(F8.3)", "  1.2.3 ", 6},  {"(F8.3)", "  12A   ", 5}, {"(F8.3)", "********", 1},
       {"(F8.3)", "   +    ", 1},  {"(F8.3)", "   .    ", 1}, {"(F8.3)", "   INF  ", 1},
       {"(F8.3)", "  NAN   ", 1},  {"(F8.3)", " 1.5Q2  ", 5}, {"(5X,I3)", "     1X3", 6},
-      {"(I3)", " - ", 1},
+      {"(I3)", " - ", 1},         {"(I3)", " + ", 1},        {"(I4,I2)", "+,12", 1},
+      {"(SP,I3)", "+  ", 1},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.fmt) + " of [" + r.record + "]");

@@ -57,6 +57,50 @@ TEST(FailureStop, PlainStyleExitsWithOne) {
   EXPECT_EQ(recordio::run_program(recordio::StopStyle::Plain, [] {}), 0);
 }
 
+// A file whose last buffer cannot be written when the run closes its files: the run is not a
+// success, whichever style of stop the program has.
+TEST(FailureStop, OutputLostWhenTheRunClosesItsFilesIsTheFailureStop) {
+  const std::pair<recordio::StopStyle, int> styles[] = {{recordio::StopStyle::Report, 4}, {recordio::StopStyle::Plain, 1}};
+  for (const auto& [style, want] : styles) {
+    SCOPED_TRACE(want);
+    testing::internal::CaptureStderr();
+    int status = recordio::run_program(style, [] {
+      ASSERT_TRUE(recordio::io().open_or_create(3, "/dev/full", recordio::Carriage::Printer));
+      recordio::io().write(3, "('1COMPUTATION RESUME')");
+    });
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, want);
+    EXPECT_NE(err.find("file /dev/full, channel 3"), std::string::npos) << err;
+    EXPECT_FALSE(recordio::io().is_open(3));
+  }
+}
+
+// A record format read from a file may hold any byte: the error line shows control bytes in a
+// visible form, so the reason, the column and everything after a NUL stay on the line.
+TEST(FailureStop, ControlBytesInTheErrorLineAreShownVisibly) {
+  fs::path file = fs::temp_directory_path() / ("recordio_nul_" + std::to_string(::getpid()));
+  fs::remove(file);
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "TITLE\n" << std::string("(A8,\0F8.2,\x1b)", 12) << "\n";
+  }
+  testing::internal::CaptureStderr();
+  int status = recordio::run_program(recordio::StopStyle::Report, [&] {
+    ASSERT_TRUE(recordio::io().open_existing(2, file.string()));
+    std::string layout(80, ' ');
+    recordio::io().read(2, "(/,A80)", layout);
+    recordio::format(layout);
+  });
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 4);
+  std::string first = err.substr(0, err.find('\n'));
+  EXPECT_EQ(first.find('\0'), std::string::npos);
+  EXPECT_NE(first.find("(A8,\\0F8.2,\\x1b)"), std::string::npos) << first;
+  EXPECT_NE(first.find("column 5"), std::string::npos) << first;
+  EXPECT_EQ(recordio::visible(std::string("a\0b\tc\x7f\xc3\xa9", 8)), "a\\0b\\x09c\\x7f\xc3\xa9");
+  fs::remove(file);
+}
+
 TEST(FailureStop, DomainErrors) {
   EXPECT_THROW(recordio::sqrt_checked(-1.0f), recordio::Error);
   EXPECT_THROW(recordio::sqrt_checked(-1e-300), recordio::Error);

@@ -73,12 +73,14 @@ void run() {
   PeldorRun r;
   dialogue(r);
   passes(r);
+  // Closed (a temporary fit file deleted) before they are listed: output that the file system
+  // could not take is the failure stop here, and the files are not reported as created.
+  io.close_files();
   io.write(recordio::kConsole,
            "(/,/,/,/,25X,' END OF PROGRAM PELDOR',/,/,'      THE FOLLOWING OUTPUT FILES WERE CREATED',/,"
            "'      PELDOR ANALYSIS OUTPUT FILE = ',A30)",
            r.report_name);
   if (r.fit_file) io.write(recordio::kConsole, "('      BEST RELATIVE FIT DATA FILE = ',A30)", r.fit_name);
-  // The failure-stop scope closes every file (and deletes a temporary fit file) on return.
 }
 
 }  // namespace peldor

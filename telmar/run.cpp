@@ -33,6 +33,9 @@ void run() {
       if (is_yes(r->ANSCOR) && !(r->cg.MISS == 4 && r->cg.ITER < 4)) write_correlation_page(*r);
     }
   }
+  // Closed before they are listed: output that the file system could not take is the failure
+  // stop here, and the files are not reported as created.
+  recordio::io().close_files();
   write_end_messages(*r);
 }
 

@@ -38,6 +38,7 @@ struct Options {
 struct Printed {
   std::string text;  // the records as written, carriage control kept, one per line
   int error = -1;
+  std::vector<float> display;  // the display levels the printer left in its work vector
 };
 
 // Prints a tree as the PR card does: the pairs in the printing order that every held tree has,
@@ -75,6 +76,7 @@ Printed print(const Tree& t, const Options& o) {
          ws.subspan(static_cast<std::size_t>(2 * n), static_cast<std::size_t>(n)),
          ws.subspan(static_cast<std::size_t>(3 * n), static_cast<std::size_t>(2 * n - 1)), error);
   p.error = error;
+  for (int k = 0; k < n - 1; ++k) p.display.push_back(w[static_cast<std::size_t>(2 * n + k)].real());
   recordio::io().close(kChannel);
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -102,6 +104,10 @@ const Tree kEqual = {4, {{2, 1}, {4, 3}, {3, 1}}, {2.0f, 2.0f, 2.0f}, {}};
 // (placed at the left end of the scale), the third above the last (beyond the scale, no bar).
 const Tree kTurning = {5, {{2, 1}, {4, 3}, {3, 1}, {5, 1}}, {2.0f, 1.5f, 4.0f, 3.0f}, {"A", "B", "C", "D", "E"}};
 
+// Attached labels that all fit left of their bars: the blank ones join at the left end of the
+// scale, the one long label at its right end, so the tree is not shifted.
+const Tree kFits = {3, {{2, 1}, {3, 1}}, {1.0f, 5.0f}, {"", "", "LONG"}};
+
 std::string golden_path(const std::string& name) { return std::string(DARNEK_DENDROGRAMS) + "/" + name + ".txt"; }
 
 // Each case's records against its golden file, read line by line when it was written; with
@@ -125,6 +131,7 @@ TEST(DendrogramTest, GoldenPrints) {
       {"similarity_depth_double", &kSimilar, {S::Depth, P::Double, true, false, 132, false, 0, 0}},
       {"equal_levels_value_single", &kEqual, {S::Value, P::Single, false, false, 132, false, 0, 0}},
       {"turning_value_double_attached", &kTurning, {S::Value, P::Double, true, false, 132, false, 0, 0}},
+      {"attached_labels_fit_unshifted", &kFits, {S::Value, P::Single, true, false, 132, false, 0, 0}},
   };
   const bool update = std::getenv("UPDATE_GOLDEN") != nullptr && std::string(std::getenv("UPDATE_GOLDEN")) == "1";
   for (const Case& c : cases) {
@@ -172,6 +179,41 @@ TEST(DendrogramTest, TwoSamples) {
     EXPECT_EQ(print(two, o).text, single);
     o.spacing = Spacing::Double;
     EXPECT_EQ(print(two, o).text, dbl);
+  }
+}
+
+// The display levels of each scale, as the printer leaves them in its work vector: worked by
+// hand from the rules (negated for falling levels, raised to the lower cutoff, ranks sharing
+// equal levels, depths below the root with equal levels sharing a depth).
+TEST(DendrogramTest, DisplayLevels) {
+  struct Case {
+    const char* what;
+    const Tree* tree;
+    Options o;
+    std::vector<float> display;
+  };
+  using S = Scale;
+  using P = Spacing;
+  const Tree rank_example = {4, {{2, 1}, {3, 1}, {4, 1}}, {1.0f, 1.0f, 2.5f}, {}};
+  const std::vector<Case> cases = {
+      {"rank of 1, 1, 2.5", &rank_example, {S::Rank, P::Single, false, false, 132, false, 0, 0}, {1, 1, 2}},
+      {"values", &kSix, {S::Value, P::Single, false, false, 132, false, 0, 0}, {1, 1.5f, 1.5f, 3, 4.25f}},
+      {"values raised to the lower cutoff", &kSix, {S::Value, P::Single, false, false, 132, true, 1.2f, 3.5f},
+       {1.2f, 1.5f, 1.5f, 3, 4.25f}},
+      {"ranks", &kSix, {S::Rank, P::Single, false, false, 132, false, 0, 0}, {1, 2, 2, 3, 4}},
+      {"depths", &kSix, {S::Depth, P::Single, false, false, 132, false, 0, 0}, {-2, -2, -2, -1, 0}},
+      // The root stands above the upper cutoff: depth 1 for it and the merges above, the shown
+      // merges below.
+      {"depths with cutoffs", &kSix, {S::Depth, P::Single, false, false, 132, true, 0, 3.5f}, {-1, -1, -1, 0, 1}},
+      {"similarities negated", &kSimilar, {S::Value, P::Single, false, false, 132, false, 0, 0},
+       {-0.95f, -0.9f, -0.7f, -0.4f, 0.2f}},
+      {"similarities above the upper cutoff raised", &kSimilar, {S::Value, P::Single, false, false, 132, true, 0, 0.92f},
+       {-0.92f, -0.9f, -0.7f, -0.4f, 0.2f}},
+      {"similarity depths", &kSimilar, {S::Depth, P::Double, false, false, 132, false, 0, 0}, {-2, -3, -2, -1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(print(*c.tree, c.o).display, c.display);
   }
 }
 

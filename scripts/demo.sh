@@ -40,6 +40,10 @@ run telmar telmar-answers.txt
 # specimen-group pair first.
 run grpdist grpdist-answers.txt
 run grpdist1 grpdist1-answers.txt
+# RIDURUA draws the specimens named in a labels file, in its order, from the master data file of
+# the whole study into a sub data file (one label has no match and is reported on the console).
+cp examples/study-labels.txt "$out/"
+run ridurua ridurua-answers.txt
 
 echo
 echo "the study's files are in $out:"

@@ -30,7 +30,10 @@ constexpr int kBuf = 400;  // enough for every finite double in fixed form with 
 
 // Decimal digits of |v| rounded to `sig` significant digits (sig >= 1), and the decimal exponent
 // x such that |v| = 0.DIGITS * 10**x. Zero gives zeros and x = 0.
+bool quick_sci(double a, int sig, char* digits, int& x);
+
 int sci_digits(double a, bool is_float, int sig, char* digits, int& x) {
+  if (quick_sci(a, sig, digits, x)) return sig;
   char buf[kBuf];
   std::to_chars_result r = is_float
       ? std::to_chars(buf, buf + kBuf, static_cast<float>(a), std::chars_format::scientific, sig - 1)
@@ -129,6 +132,93 @@ bool quick_fixed(double a, int d, std::uint64_t& n) {
   return true;
 }
 
+// Powers of ten up to 10**38, the largest below 2**127.
+struct WidePowers {
+  Wide p[39];
+  constexpr WidePowers() : p() {
+    p[0] = 1;
+    for (int i = 1; i < 39; ++i) p[i] = p[i - 1] * 10;
+  }
+};
+constexpr WidePowers kWide10{};
+
+// The digits of Ew.d and Dw.d in integer arithmetic: |v| rounded to `sig` significant digits,
+// an exact tie to the even one, on the exact binary value (the digits std::to_chars gives with
+// that precision, for a float and for a double alike, as the value is the same). |v| = m * 2**q
+// exactly, so |v| * 10**p, p the decimal places that leave `sig` digits before the point, is a
+// quotient of two integers that 128 bits hold for every value the programs meet. Returns false,
+// leaving the work to the general path, when they do not.
+bool quick_sci(double a, int sig, char* digits, int& x) {
+  if (sig < 1 || sig > 18) return false;
+  if (a == 0) {
+    std::memset(digits, '0', static_cast<std::size_t>(sig));
+    x = 0;
+    return true;
+  }
+  std::uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased == 0x7ff || (bits >> 63) != 0) return false;
+  std::uint64_t m = bits & ((1ull << 52) - 1);
+  int q = -1074;
+  if (biased != 0) m |= 1ull << 52, q = biased - 1075;
+  const Wide top = ~static_cast<Wide>(0) >> 1;  // keeps 2 * remainder within 128 bits
+  const Wide low = kWide10.p[sig - 1], high = kWide10.p[sig];
+  // The exponent of the leading digit from the binary one, floor(e2 * log10(2)), off by one at
+  // most; the loop below corrects it.
+  const int e2 = q + 63 - __builtin_clzll(m);
+  int e10 = e2 >= 0 ? (e2 * 78913) >> 18 : -((-e2 * 78913 + (1 << 18) - 1) >> 18);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int p = sig - 1 - e10;
+    Wide num = m, den = 1;
+    if (p > 38 || p < -38) return false;
+    if (p >= 0) {
+      if (p > 22) return false;  // m < 2**53 and 10**22 < 2**74: the product stays below 2**127
+      num *= kWide10.p[p];
+    } else {
+      den = kWide10.p[-p];
+    }
+    Wide n, rest;
+    if (q >= 0) {
+      if (q > 126 || num > (top >> q)) return false;
+      num <<= q;
+    } else if (p >= 0) {
+      // A power of two below: the quotient is a shift.
+      if (-q > 126) return false;
+      den <<= -q;
+    } else {
+      if (-q > 126 || den > (top >> -q)) return false;
+      den <<= -q;
+    }
+    if (q < 0 && p >= 0) {
+      n = num >> -q;
+      rest = num & (den - 1);
+    } else if (num >> 64 == 0 && den >> 64 == 0) {
+      const auto n64 = static_cast<std::uint64_t>(num), d64 = static_cast<std::uint64_t>(den);
+      n = n64 / d64;
+      rest = n64 % d64;
+    } else {
+      n = num / den;
+      rest = num - n * den;
+    }
+    if (n >= high) {
+      ++e10;  // the estimate was one too small
+      continue;
+    }
+    if (n < low) {
+      --e10;  // one too large
+      continue;
+    }
+    if (2 * rest > den || (2 * rest == den && (n & 1) != 0)) ++n;
+    if (n == high) n = low, ++e10;  // 9.99..5 rounds up to the next power of ten
+    auto n64 = static_cast<std::uint64_t>(n);  // below 10**18
+    for (int j = sig - 1; j >= 0; --j) digits[j] = static_cast<char>('0' + static_cast<int>(n64 % 10)), n64 /= 10;
+    x = e10 + 1;
+    return true;
+  }
+  return false;
+}
+
 void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is_float, const Modes& md) {
   char ip[kBuf], fp[kBuf];
   int ni = 0;
@@ -170,6 +260,34 @@ int exp_digits(int x) {
 // field's width: mantissa digits are dropped until the wider exponent fits.
 void edit_exp(char* dst, int w, int d, int e, int k, char letter, double a, bool negative, bool is_float,
               const Modes& md) {
+  // The usual field of the programs, 1P with its exponent digits given (1P,E9.3E1 of the
+  // similarity matrix file): one digit before the point, the exponent fitting its digits. The
+  // same characters as the general path below, without its search over mantissa lengths.
+  if (k == 1 && e > 0 && e <= 3 && d >= 0 && d <= 17) {
+    char dg[20];
+    int x = 0;
+    if (quick_sci(a, d + 1, dg, x)) {
+      const int ex = a == 0 ? 0 : x - 1;
+      int v = ex < 0 ? -ex : ex;
+      const int nd = v < 10 ? 1 : (v < 100 ? 2 : 3);
+      const char sc = sign_char(negative, md);
+      const int len = (sc ? 1 : 0) + 2 + d + 2 + e;
+      if (nd <= e && len <= w) {
+        char* p = dst;
+        std::memset(p, ' ', static_cast<std::size_t>(w - len));
+        p += w - len;
+        if (sc) *p++ = sc;
+        *p++ = dg[0];
+        *p++ = '.';
+        std::memcpy(p, dg + 1, static_cast<std::size_t>(d));
+        p += d;
+        *p++ = letter;
+        *p++ = ex < 0 ? '-' : '+';
+        for (int j = e - 1; j >= 0; --j) p[j] = static_cast<char>('0' + v % 10), v /= 10;
+        return;
+      }
+    }
+  }
   int sig = k > 0 ? d + 1 : d + k;
   if (sig <= 0 || k > d + 1 || sig >= kBuf - 8 || e > 64) return stars(dst, w);
   char sc = sign_char(negative, md);

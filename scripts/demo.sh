@@ -35,6 +35,11 @@ run() {  # run PROGRAM ANSWERS: one program of the study, its console kept besid
 run telmar telmar-answers.txt
 # 2. PELDOR lists the core group's statistics, plots and best relative fit.
 [ -f examples/peldor-answers.txt ] && run peldor peldor-answers.txt
+# 3. WENTROP: Euclidean distances of the logarithms between all specimens of the three sources
+#    (one file of the three), with the sorted listing of every specimen's five nearest; its
+#    similarity matrix file is what DARNEK clusters next.
+cat "$out/core.dat" "$out/near.dat" "$out/far.dat" > "$out/study.dat"
+[ -f examples/wentrop-answers.txt ] && run wentrop wentrop-answers.txt
 # GRPDIST measures ten specimens of the three sources (a sub data file) against the sources'
 # group centres and spreads; GRPDIST1, the earlier build, reads the same files and lists every
 # specimen-group pair first.

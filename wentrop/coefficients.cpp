@@ -78,7 +78,8 @@ void distance_row(const SIMCOM& s, Coefficient c, int i, std::span<float> d) {
       const bool skip = xj == s.XMISS;
       const float diff = std::fabs(xi - xj);
       const float term = absolute ? diff : diff * diff;
-      d[j] = skip ? d[j] : d[j] + term;
+      const float sum = d[j] + term;  // kept only where the variate is present: no branches
+      d[j] = skip ? d[j] : sum;
       nv[j] -= skip ? 1 : 0;
     }
   }
@@ -98,25 +99,31 @@ void distance_row(const SIMCOM& s, Coefficient c, int i, std::span<float> d) {
 void similarity_row(const SIMCOM& s, int i, std::span<float> d) {
   const int n = s.N;
   std::array<float, kMaxSpecimens> sxx, syy, sxy;
+  const float miss = s.XMISS;
   for (int j = 0; j < n; ++j) sxx[j] = syy[j] = sxy[j] = 0.0F;
   for (int k = 1; k <= s.NVAR; ++k) {
     const float* col = s.column(k);
     const float xi = col[i - 1];
-    if (xi == s.XMISS) continue;
+    if (xi == miss) continue;
     const float xx = xi * xi;
     for (int j = 0; j < n; ++j) {
       const float xj = col[j];
-      const bool skip = xj == s.XMISS;
-      sxx[j] = skip ? sxx[j] : sxx[j] + xx;
-      syy[j] = skip ? syy[j] : syy[j] + xj * xj;
-      sxy[j] = skip ? sxy[j] : sxy[j] + xi * xj;
+      const bool skip = xj == miss;
+      // Subtle: a skipped variate adds +0.0, which leaves a sum unchanged to the bit (a sum
+      // that starts at +0.0 never becomes -0.0), so the loop runs without branches.
+      const float yy = xj * xj;
+      const float xy = xi * xj;
+      sxx[j] = sxx[j] + (skip ? 0.0F : xx);
+      syy[j] = syy[j] + (skip ? 0.0F : yy);
+      sxy[j] = sxy[j] + (skip ? 0.0F : xy);
     }
   }
   for (int j = 0; j < n; ++j) {
     const float product = sxx[j] * syy[j];
+    const float cosine = sxy[j] / std::sqrt(product);
     // A specimen whose present values are all 0.0 (or all at the means, after standardization)
     // has no direction: its cosine is taken as 0.0.
-    d[j] = product > 0.0F ? sxy[j] / std::sqrt(product) : 0.0F;
+    d[j] = product > 0.0F ? cosine : 0.0F;
   }
 }
 

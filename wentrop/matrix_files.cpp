@@ -52,24 +52,73 @@ void write_sorted_heading(int channel, const WentropRun& r, std::int16_t n) {
   io().write(channel, "(A)", info(r.IDIST).sorted_line);
 }
 
+namespace {
+
+// The selection sort of one row, pass by pass, with the row cut into blocks of 32 places whose
+// extreme (smallest for distances, largest for similarities) is kept, so that a pass looks at
+// the block extremes and at two or three blocks instead of every place left.
+//
+// Subtle: one pass of the plain sort (L = K whenever d(K) <= d(L), or >=) ends on the last place
+// that holds the extreme of the places left; the blocks find that same place: the last block
+// whose extreme equals the overall one, and in it the last place holding that value.
+class RowSorter {
+ public:
+  RowSorter(std::span<float> d, std::span<std::int16_t> order, bool distance)
+      : d_(d), order_(order), distance_(distance), n_(static_cast<int>(d.size())) {
+    for (int b = 0; b * kBlock < n_; ++b) extreme_[b] = block_extreme(b, b * kBlock);
+  }
+
+  // Pass J: the place L it selects, exchanged with place J.
+  void pass(int j) {
+    const int first = j / kBlock;
+    extreme_[first] = block_extreme(first, j);  // place J-1 is settled
+    const int blocks = (n_ + kBlock - 1) / kBlock;
+    int best = first;
+    for (int b = first + 1; b < blocks; ++b)
+      if (at_least_as_good(extreme_[b], extreme_[best])) best = b;
+    const float m = extreme_[best];
+    int l = std::min(n_, (best + 1) * kBlock) - 1;
+    while (d_[static_cast<std::size_t>(l)] != m) --l;
+    std::swap(d_[static_cast<std::size_t>(j)], d_[static_cast<std::size_t>(l)]);
+    std::swap(order_[static_cast<std::size_t>(j)], order_[static_cast<std::size_t>(l)]);
+    const int lb = l / kBlock;
+    if (lb != first) extreme_[lb] = block_extreme(lb, lb * kBlock);  // it received d(J)
+  }
+
+ private:
+  static constexpr int kBlock = 32;
+
+  bool at_least_as_good(float a, float b) const { return distance_ ? a <= b : a >= b; }
+
+  // The extreme of block b over its places from `from` on.
+  float block_extreme(int b, int from) const {
+    const int end = std::min(n_, (b + 1) * kBlock);
+    float m = d_[static_cast<std::size_t>(from)];
+    for (int k = from + 1; k < end; ++k) {
+      const float v = d_[static_cast<std::size_t>(k)];
+      m = at_least_as_good(v, m) ? v : m;
+    }
+    return m;
+  }
+
+  std::span<float> d_;
+  std::span<std::int16_t> order_;
+  bool distance_;
+  int n_;
+  std::array<float, (kMaxSpecimens + kBlock - 1) / kBlock> extreme_{};
+};
+
+}  // namespace
+
 void sort_row(std::span<float> d, std::span<std::int16_t> order, bool distance, int places) {
   const int n = static_cast<int>(d.size());
+  if (n > kMaxSpecimens) recordio::fail("a row of more specimens than the tables hold");
   // Pass J settles place J from what the earlier passes left, so stopping after the places
   // that are printed leaves them exactly as the full sort would.
   const int passes = std::min(places, n - 1);
-  for (int j = 0; j < passes; ++j) {
-    int l = j;
-    // Subtle: <= and >= let the last of equal values met in the scan take the place.
-    if (distance) {
-      for (int k = j + 1; k < n; ++k)
-        if (d[k] <= d[l]) l = k;
-    } else {
-      for (int k = j + 1; k < n; ++k)
-        if (d[k] >= d[l]) l = k;
-    }
-    std::swap(d[j], d[l]);
-    std::swap(order[j], order[l]);
-  }
+  if (passes <= 0) return;
+  RowSorter sorter(d, order, distance);
+  for (int j = 0; j < passes; ++j) sorter.pass(j);
 }
 
 void write_sorted_block(int channel, const std::array<std::string, kMaxSpecimens>& ids,

@@ -1,8 +1,13 @@
 // Output editing: each row is a record format, its items and the record it must write.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "recordio/recordio.hpp"
 
@@ -137,6 +142,60 @@ TEST(OutputEditing, TypeMismatchIsAnError) {
   EXPECT_THROW(rec("(I5)", 1.5), recordio::Error);
   EXPECT_THROW(rec("(F5.1)", 1), recordio::Error);
   EXPECT_THROW(rec("(A5)", 1), recordio::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// The Ew.d field that 1P and a three-digit exponent give, built from printf's digits: printf
+// rounds the exact binary value to the asked precision, an exact tie to even.
+std::string printf_exp_field(double v, int sig) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", sig - 1, v);
+  std::string s(buf);
+  const std::size_t e = s.find('e');
+  std::string mant = s.substr(0, e);
+  const int ex = std::atoi(s.c_str() + e + 1);
+  if (sig == 1) mant += '.';
+  char expo[16];
+  std::snprintf(expo, sizeof expo, "E%c%03d", ex < 0 ? '-' : '+', ex < 0 ? -ex : ex);
+  return mant + expo;
+}
+
+TEST(OutputEditing, ExponentDigitsAsPrintfGivesThem) {
+  // Seeded values over the whole range of floats and doubles, and exact ties (0.125, 2.5,
+  // 1.0625 ...), through 1P,Ew.dE3 for several digit counts: every field must carry printf's
+  // digits. Exact comparison: both round the exact binary value.
+  std::mt19937_64 g(5103);
+  std::vector<double> values = {0.125, 2.5, 3.5, 1.0625, 9.9995, 0.99995, 1.0, 1e10, 9.5, 0.5, 1e-300, 1.7e308,
+                                5e-324, 123456789.0, 0.000123456789, 1e22, 1e23};
+  for (int t = 0; t < 4000; ++t) {
+    std::uint64_t b = g();
+    if (t % 2 == 0) {
+      const auto f32 = static_cast<std::uint32_t>(b) & 0x7fffffffu;
+      float f;
+      std::memcpy(&f, &f32, 4);
+      if (std::isfinite(f)) values.push_back(f);
+    } else {
+      b &= 0x7fffffffffffffffull;
+      double d;
+      std::memcpy(&d, &b, 8);
+      if (std::isfinite(d)) values.push_back(d);
+    }
+  }
+  for (double v : values) {
+    for (int sig : {1, 2, 4, 7, 9, 12, 17}) {
+      const std::string fmt = "(1P,E" + std::to_string(sig + 8) + "." + std::to_string(sig - 1) + "E3)";
+      std::string want = printf_exp_field(v, sig);
+      want.insert(0, static_cast<std::size_t>(sig + 8) - want.size(), ' ');
+      const std::string got = write_text(static_cast<std::size_t>(sig + 8), fmt, v);
+      if (got != want) {
+        ADD_FAILURE() << fmt << " of " << v << ": " << got << " want " << want;
+        return;
+      }
+    }
+  }
 }
 
 }  // namespace

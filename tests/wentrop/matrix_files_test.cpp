@@ -80,9 +80,16 @@ TEST(MatrixRows, RowNumberLeadsEveryRecordOfARow) {
   EXPECT_EQ(b.substr(0, 13), "  9 0.000E+0 ");
 }
 
-// The full selection sort: every pass, for comparison with the shortened one.
+// The plain selection sort, written here as the rule says it, every pass.
 void full_sort(std::vector<float>& d, std::vector<std::int16_t>& order, bool distance) {
-  wentrop::sort_row(d, order, distance, static_cast<int>(d.size()));
+  const std::size_t n = d.size();
+  for (std::size_t j = 0; j + 1 < n; ++j) {
+    std::size_t l = j;
+    for (std::size_t k = j + 1; k < n; ++k)
+      if (distance ? d[k] <= d[l] : d[k] >= d[l]) l = k;
+    std::swap(d[j], d[l]);
+    std::swap(order[j], order[l]);
+  }
 }
 
 TEST(SortedRows, TieGoesToTheLastMetInTheScan) {
@@ -103,17 +110,17 @@ TEST(SortedRows, TieGoesToTheLastMetInTheScan) {
     SCOPED_TRACE(r.what);
     std::vector<std::int16_t> order(r.d.size());
     std::iota(order.begin(), order.end(), std::int16_t{0});
-    full_sort(r.d, order, r.distance);
+    wentrop::sort_row(r.d, order, r.distance, static_cast<int>(r.d.size()));
     EXPECT_EQ(order, r.want);
   }
 }
 
 TEST(SortedRows, FirstPlacesAsTheFullSortLeavesThem) {
   // Seeded rows with many ties: the places a block prints are the same after the shortened
-  // sort as after every pass.
+  // sort as after every pass of the plain one.
   std::mt19937 g(5103);
-  std::uniform_int_distribution<int> size(1, 40), value(-3, 3), places(1, 45);
-  for (int t = 0; t < 300; ++t) {
+  std::uniform_int_distribution<int> size(1, 200), value(-3, 3), places(1, 205);
+  for (int t = 0; t < 400; ++t) {
     SCOPED_TRACE(t);
     const int n = size(g);
     std::vector<float> d(static_cast<std::size_t>(n));

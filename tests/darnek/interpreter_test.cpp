@@ -88,6 +88,31 @@ class Deck : public ::testing::Test {
   int runs_ = 0;
 };
 
+// A lower triangle of n samples in the deck, one row per record through "(20F6.1)" (rows
+// longer than 20 values run on over further records by the format's reversion).
+Lines triangle_rows(int n, float (*value)(int, int)) {
+  Lines rows;
+  for (int i = 1; i <= n; ++i) {
+    std::string rec;
+    for (int j = 1; j <= i; ++j) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%6.1f", value(i, j));
+      rec += buf;
+      if (j % 20 == 0 || j == i) {
+        rows.push_back(rec);
+        rec.clear();
+      }
+    }
+  }
+  return rows;
+}
+float spread(int i, int j) { return i == j ? 0.0f : static_cast<float>((i * 7 + j * 13) % 97 + 1); }
+
+Lines with(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 TEST_F(Deck, CommentsAreEchoedAndAnUnknownCodeEndsTheJob) {
   const Lines log = run({"**  a comment", "  ", "rm", "ST"});
   const Lines want = {"0CONTROL CARD-- **", "0CONTROL CARD--   ", "0CONTROL CARD-- rm", "0UNRECOGNIZED CONTROL CODE.",
@@ -161,6 +186,188 @@ TEST_F(Deck, StorageForTheMatrix) {
   // N below 2 is a bad parameter.
   EXPECT_EQ(run({"RM", "      9(8F9.0)"}, Lines{"   1"}),
             (Lines{"0CONTROL CARD-- RM", "0BAD PARAMETER VALUE ON PARAMETER CARD.", "0JOB TERMINATED."}));
+}
+
+TEST_F(Deck, CopyOfTheMatrixWhenItFits) {
+  // 219 samples: 1752 + 2 x 24090 = 49932 cells, the copy fits and a second CL finds the matrix.
+  // 220 samples: 50380 cells, the warning, and the second CL finds none. 307 samples still fit.
+  struct Row {
+    int n;
+    bool saved;
+  };
+  for (const Row r : {Row{219, true}, Row{220, false}, Row{307, false}}) {
+    SCOPED_TRACE(r.n);
+    state_ = InterpreterState{};
+    char nrec[8];
+    std::snprintf(nrec, sizeof nrec, "%4d", r.n);
+    const Lines deck = with(with({"RM", "      0(20F6.1)"}, triangle_rows(r.n, spread)), {"CL", "1", "CL", "1", "ST"});
+    const Lines log = run(deck, Lines{nrec});
+    const bool warned = has(log, "0NOT ENOUGH SPACE TO SAVE MATRIX.  THE MATRIX WILL BE DESTROYED IN THE PROCESS OF CLUSTERING.");
+    EXPECT_EQ(warned, !r.saved);
+    EXPECT_EQ(has(log, "0NO MATRIX AVAILABLE TO CLUSTER."), !r.saved);
+    EXPECT_EQ(has(log, "0CONTROL CARD-- ST"), r.saved);
+    EXPECT_EQ(state_.IMAT, r.saved ? 1 : 0);
+    if (r.saved) {
+      // The matrix as read is back in its cells after the clustering.
+      const int base = 8 * r.n;
+      EXPECT_EQ(work_->cell(base + 2).real(), spread(2, 1));
+      EXPECT_EQ(work_->cell(base + r.n * (r.n + 1) / 2 - 1).real(), spread(r.n, r.n - 1));
+    }
+  }
+}
+
+TEST_F(Deck, ChannelsThatAreNotOpenAreBadParameters) {
+  // Refused right after the card is read: RM before N is read (the matrix channel is not even
+  // open here), and no file is created for a write.
+  const Lines bad = {"0BAD PARAMETER VALUE ON PARAMETER CARD.", "0JOB TERMINATED."};
+  struct Row {
+    const char* what;
+    Lines deck;
+  };
+  const Row rows[] = {
+      {"RM on 7", {"RM", "      7(8F9.0)"}},
+      {"RM on 9, not open", {"RM", "      9(8F9.0)"}},
+      {"RT on 4", {"RT", "   3 0 4"}},
+      {"RT with 57-character labels", {"RT", "   357 0"}},
+      {"RL on 5", {"RL", " 8 5(80A1)"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const Lines log = run(r.deck);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(Lines(log.begin() + 1, log.end()), bad);
+  }
+  // With a tree held: the print and punch channels must be the dendrogram file.
+  const Lines tree = {"RT", "   2 0 0", "    2   1 1.00000E+00  1", "    0   0 0.00000E+00  2"};
+  for (const char* card : {"00 7", "00 9"}) {
+    SCOPED_TRACE(card);
+    EXPECT_EQ(tail_after(run(with(tree, {"PR", card})), "0CONTROL CARD-- PR"), bad);
+  }
+  for (const char* card : {"", " 7", " 9"}) {
+    SCOPED_TRACE(card);
+    EXPECT_EQ(tail_after(run(with(tree, {"PU", card})), "0CONTROL CARD-- PU"), bad);
+  }
+  for (const auto& f : files()) EXPECT_TRUE(f == "deck" || f.rfind("log", 0) == 0) << f;
+}
+
+TEST_F(Deck, PunchedTreeReadsBackWithAndWithoutLabels) {
+  // Cluster four samples, punch the tree onto the print channel, then read the punched records
+  // back with RT and punch them again: pairs, levels (five digits) and labels come back.
+  const Lines rows = {"   0", "   3   0", "   9   8   0", "   1   4  10   0"};
+  const Lines first = with(with({"RM", "      0(4F4.0)"}, rows),
+                           {"CL", "3", "RL", " 8 0(32A1)", "POT-A   POT-B   POT-C   POT-D", "PU", " 3", "ST"});
+  const Lines log = run(first, Lines{"   4"});
+  const Lines punched_block = tail_after(log, "0PUNCH TREE ON UNIT  3");
+  ASSERT_GE(punched_block.size(), 8u);
+  // The page header (four records) stands before and after the tree records.
+  EXPECT_EQ(punched_block[0].substr(0, 17), "1DENDROGRAM FILE ");
+  const Lines tree(punched_block.begin() + 4, punched_block.begin() + 8);
+  EXPECT_EQ(punched_block[8].substr(0, 17), "1DENDROGRAM FILE ");
+  // Average link on these distances, by hand: (4,1) at 1; {1,4} to 2 is (3 + 4) / 2 = 3.5,
+  // below D(3,2) = 8, so 2 joins at 3.5; {1,2,4} to 3 is 2/3 x 9.5 + 1/3 x 8 = 9 (exact in 32
+  // bits here). In printing order every merge names the cluster first: (1,4), (4,2), (2,3);
+  // the leaf order 1, 4, 2, 3 is the third column, and record N holds 0 0 and cell 3N (0).
+  const Lines want = {"    1   4 0.10000E+01  1POT-A   ", "    4   2 0.35000E+01  4POT-B   ",
+                      "    2   3 0.90000E+01  2POT-C   ", "    0   0 0.00000E+00  3POT-D   "};
+  EXPECT_EQ(tree, want);
+
+  struct Row {
+    const char* card;
+    // what the first, second and last punched records carry in columns 25 onwards
+    const char* first;
+    const char* second;
+    const char* last;
+  };
+  const Row cases[] = {{"   4 8 0", "POT-A   ", "POT-B   ", "POT-D   "}, {"   4 0 0", "", "", ""},
+                      {"   4 3 0", "POT", "POT", "POT"}};
+  for (const Row& r : cases) {
+    SCOPED_TRACE(r.card);
+    state_ = InterpreterState{};
+    const Lines again = run(with(with({"RT", r.card}, tree), {"PU", " 3", "ST"}));
+    const Lines block = tail_after(again, "0PUNCH TREE ON UNIT  3");
+    ASSERT_GE(block.size(), 8u);
+    EXPECT_EQ(block[4], std::string("    1   4 0.10000E+01  1") + r.first);
+    EXPECT_EQ(block[5], std::string("    4   2 0.35000E+01  4") + r.second);
+    EXPECT_EQ(block[7], std::string("    0   0 0.00000E+00  3") + r.last);
+    EXPECT_EQ(work_->cell(2 * 4 + 3).real(), 9.0f);
+    EXPECT_EQ(state_.ITREE, 1);
+    EXPECT_EQ(state_.IMAT, 0);
+  }
+}
+
+TEST_F(Deck, BadInputTree) {
+  struct Row {
+    const char* what;
+    Lines records;
+  };
+  const Row rows[] = {
+      {"member 0", {"    0   1 0.10000E+01", "    3   1 0.20000E+01", "    0   0 0.00000E+00"}},
+      {"retired member again", {"    2   1 0.10000E+01", "    2   3 0.20000E+01", "    0   0 0.00000E+00"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const Lines log = run(with(with({"RT", "   3 0 0"}, r.records), {"PR", "", "ST"}));
+    const Lines want = {"0N =   3", "0TREE READ FROM UNIT  2", "0BAD INPUT TREE.", "0JOB TERMINATED."};
+    EXPECT_EQ(tail_after(log, "0CONTROL CARD-- RT"), want);
+    EXPECT_EQ(state_.ITREE, 0);
+  }
+  // Levels that turn back: rising 1 to 2, then falling to 1.
+  const Lines turned = run({"RT", "   4 0 0", "    2   1 0.10000E+01", "    3   1 0.20000E+01", "    4   1 0.10000E+01",
+                            "    0   0 0.00000E+00", "PR", ""});
+  EXPECT_EQ(tail_after(turned, "0TREE READ FROM UNIT  2"), (Lines{"0BAD INPUT TREE.", "0JOB TERMINATED."}));
+  // A sound tree with labels reports their length.
+  const Lines log = run({"RT", "   2 5 0", "    2   1 0.10000E+01  1ALPHA", "    0   0 0.00000E+00  2BETA", "ST"});
+  EXPECT_EQ(tail_after(log, "0CONTROL CARD-- RT"),
+            (Lines{"0N =   2", "0TREE READ FROM UNIT  2", "    WITH  5-CHARACTER LABELS", "0CONTROL CARD-- ST",
+                   "0JOB TERMINATED."}));
+  EXPECT_EQ(work_->cell(50000 - 10 + 1).character(), 'A');
+  EXPECT_EQ(work_->cell(50000 - 5 + 1).character(), 'B');
+  EXPECT_EQ(work_->cell(50000).character(), ' ');
+}
+
+TEST_F(Deck, AnotherSampleCountDropsTreeAndLabels) {
+  const Lines three = {"   0", "   2   0", "   5   4   0"};
+  const Lines labels = {"RL", " 4 0(12A1)", "AAAABBBBCCCC"};
+  // Same N: the tree and the labels stay (the labels lie far above the matrix cells).
+  {
+    const Lines deck = with(with(with(with({"RM", "      0(3F4.0)"}, three), {"CL", "1"}), labels),
+                            with(with({"RM", "      0(3F4.0)"}, three), {"ST"}));
+    run(deck, Lines{"   3", "   3"});
+    EXPECT_EQ(state_.ITREE, 1);
+    EXPECT_EQ(state_.NLAB, 4);
+    EXPECT_EQ(state_.IMAT, 1);
+  }
+  // Another N: both are dropped, and a print finds no tree.
+  state_ = InterpreterState{};
+  const Lines deck = with(with(with(with({"RM", "      0(3F4.0)"}, three), {"CL", "1"}), labels),
+                          {"RM", "      0(2F4.0)", "   0", "   7   0", "PR", ""});
+  const Lines log = run(deck, Lines{"   3", "   2"});
+  EXPECT_EQ(state_.ITREE, 0);
+  EXPECT_EQ(state_.NLAB, 0);
+  EXPECT_EQ(tail_after(log, "0CONTROL CARD-- PR"), (Lines{"0NO TREE AVAILABLE TO PRINT.", "0JOB TERMINATED."}));
+}
+
+TEST_F(Deck, LabelsThatWouldReachIntoTheMatrix) {
+  // 100 samples held with their matrix: 800 + 5050 cells; 99-character labels need 9900 cells
+  // and fit; with N = 300 (2400 + 45150) even 9-character labels (2700) would not.
+  struct Row {
+    int n;
+    const char* card;
+    bool fits;
+  };
+  for (const Row r : {Row{100, "99 0(80A1)", true}, Row{300, " 9 0(80A1)", false}, Row{300, " 8 0(80A1)", true}}) {
+    SCOPED_TRACE(r.card);
+    state_ = InterpreterState{};
+    char nrec[8];
+    std::snprintf(nrec, sizeof nrec, "%4d", r.n);
+    Lines deck = with(with({"RM", "      0(20F6.1)"}, triangle_rows(r.n, spread)), {"RL", r.card});
+    const int chars = r.n * std::atoi(r.card);
+    for (int k = 0; k < chars; k += 80) deck.push_back(std::string(static_cast<std::size_t>(std::min(80, chars - k)), 'x'));
+    deck.push_back("ST");
+    const Lines log = run(deck, Lines{nrec});
+    EXPECT_EQ(has(log, "0NOT ENOUGH SPACE FOR LABELS."), !r.fits);
+    EXPECT_EQ(state_.NLAB, r.fits ? std::atoi(r.card) : 0);
+  }
 }
 
 TEST_F(Deck, MalformedParameterCardIsTheFailureStop) {

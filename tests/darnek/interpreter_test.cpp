@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -370,6 +371,31 @@ TEST_F(Deck, LabelsThatWouldReachIntoTheMatrix) {
   }
 }
 
+TEST_F(Deck, PrintCardDescriptionLines) {
+  // A blank card: rank, double spacing below 50 samples, the print channel; then a card with
+  // every option the dialogue never sets. Each print stands between two page headers.
+  const Lines tree = {"RT", "   2 0 0", "    2   1 1.00000E+00", "    0   0 0.00000E+00"};
+  struct Row {
+    const char* card;
+    Lines description;
+  };
+  const Row rows[] = {
+      {"", {"0PRINT WITH HORIZONTAL SCALE BY RANK  ON UNIT  3 , DOUBLE SPACE"}},
+      {"11 3111     0.5    12.5 80",
+       {"0PRINT WITH HORIZONTAL SCALE BY DEPTH ON UNIT  3 , SINGLE SPACE", "    UNLABELED", "    LABELS ALIGNED",
+        "    CUTOFFS--       0.5000      12.5000", "    PAGE WIDTH--  80"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.card);
+    const Lines log = run(with(tree, {"PR", r.card, "ST"}));
+    Lines after = tail_after(log, "0CONTROL CARD-- PR");
+    ASSERT_GT(after.size(), r.description.size());
+    EXPECT_EQ(Lines(after.begin(), after.begin() + static_cast<long>(r.description.size())), r.description);
+    EXPECT_EQ(after[r.description.size()].substr(0, 17), "1DENDROGRAM FILE ");
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& l) { return l.rfind("1DENDROGRAM", 0) == 0; }), 2);
+  }
+}
+
 TEST_F(Deck, MalformedParameterCardIsTheFailureStop) {
   try {
     run({"**", "RT", "   x 8 0"});
@@ -382,6 +408,48 @@ TEST_F(Deck, MalformedParameterCardIsTheFailureStop) {
   }
   // The end of the deck where a parameter card belongs.
   EXPECT_THROW(run({"RT"}), recordio::Error);
+}
+
+// Random decks of known and unknown codes with plausible and random parameter cards: the job
+// ends (normally, or by the failure stop of a malformed card or data), never a crash or hang,
+// and the log always ends with the job's last line when it ends normally.
+TEST_F(Deck, RandomDecksEndTheJob) {
+  std::mt19937 rng(4711);
+  const std::vector<std::string> codes = {"RM", "RT", "RL", "TI", "CL", "PR", "PU", "ST", "**", "  ", "rm", "XX"};
+  const std::vector<std::string> params = {"      9(3X,8E9.3E1,5X)", "      0(4F4.0)", "    1 0(4F4.0)", "   4 8 0",
+                                           "   4 0 0", " 8 9(80A1)", " 4 0(16A1)", "3", "51", "0", "8", "",
+                                           "31   1", "22 3111     0.5    12.5 80", " 3", " 7", "   0   3   0",
+                                           "   2   1 0.10000E+01  1AAAA", "9999", "(", "x"};
+  std::uniform_int_distribution<std::size_t> code(0, codes.size() - 1), param(0, params.size() - 1);
+  std::uniform_int_distribution<int> length(0, 14), noise(0, 9);
+  const std::string chars = "0123456789 .+-E()AXF,'*/";
+  std::uniform_int_distribution<std::size_t> ch(0, chars.size() - 1);
+  Lines matrix = {"   4"};
+  for (const auto& r : triangle_rows(4, spread)) matrix.push_back("   " + r);
+  int ended = 0;
+  for (int i = 0; i < 150; ++i) {
+    Lines deck;
+    const int cards = length(rng);
+    for (int c = 0; c < cards; ++c) {
+      deck.push_back(codes[code(rng)]);
+      if (noise(rng) == 0) {
+        std::string junk;
+        for (int k = 0; k < 30; ++k) junk += chars[ch(rng)];
+        deck.push_back(junk);
+      } else {
+        deck.push_back(params[param(rng)]);
+      }
+    }
+    state_ = InterpreterState{};
+    try {
+      const Lines log = run(deck, matrix);
+      ASSERT_FALSE(log.empty());
+      EXPECT_EQ(log.back(), "0JOB TERMINATED.");
+      ++ended;
+    } catch (const recordio::Error&) {
+    }
+  }
+  EXPECT_GT(ended, 0);
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ std::string parameter_card() {
 }
 
 template <class F> auto parse(F&& parser) {
+  const std::string card = parameter_card();
   try {
-    return parser(parameter_card());
+    return parser(card);
   } catch (const recordio::Error& e) {
     rethrow_on_card(e);
   }

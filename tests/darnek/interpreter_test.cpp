@@ -406,8 +406,14 @@ TEST_F(Deck, MalformedParameterCardIsTheFailureStop) {
     EXPECT_EQ(e.column, 4);
     EXPECT_NE(e.describe().find("deck, channel 2, record 3, column 4"), std::string::npos) << e.describe();
   }
-  // The end of the deck where a parameter card belongs.
-  EXPECT_THROW(run({"RT"}), recordio::Error);
+  // The end of the deck where a parameter card belongs: the missing card is record 3.
+  try {
+    run({"**", "RT"});
+    FAIL() << "no failure stop";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.channel, 2);
+    EXPECT_EQ(e.record, 3);
+  }
 }
 
 // Random decks of known and unknown codes with plausible and random parameter cards: the job

@@ -50,6 +50,14 @@ run grpdist1 grpdist1-answers.txt
 cp examples/study-labels.txt "$out/"
 run ridurua ridurua-answers.txt
 
+# Last: DARNEK clusters WENTROP's similarity matrix (wentrop-matrix.sim): average link, labelled,
+# scale by value, single spacing, labels attached to the tree.
+if [ -f "$out/wentrop-matrix.sim" ]; then
+  run darnek darnek-answers.txt
+else
+  echo "(darnek skipped: the similarity matrix file wentrop-matrix.sim was not written)"
+fi
+
 echo
 echo "the study's files are in $out:"
 ls -l "$out"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -205,34 +206,36 @@ TEST(ClusteringTest, TwoSamples) {
 // Methods 4 to 7 on a four-sample distance matrix, worked by hand from the update rules and
 // checked against the meaning of each rule (the mean of the off-diagonal entries within the
 // union, the mean of all its entries, their sum over its size, Ward's recurrence).
-//   d21 = 2, d31 = 4, d32 = 6, d41 = 7, d42 = 9, d43 = 5, zero diagonal (sample 1's diagonal is
-//   100 for method 4, which must not matter).
+//   d21 = 2, d31 = 4, d32 = 6, d41 = 7, d42 = 9, d43 = 5, zero diagonal (for method 4 also a
+//   diagonal of 100, 50, 30, 70, which must not matter).
 TEST(ClusteringTest, WithinMeansAndNaturesGroupsByHand) {
-  auto matrix = [](float d11) {
-    return Square{{d11, 0, 0, 0}, {2, 0, 0, 0}, {4, 6, 0, 0}, {7, 9, 5, 0}};
+  auto matrix = [](std::array<float, 4> diag) {
+    return Square{{diag[0], 0, 0, 0}, {2, diag[1], 0, 0}, {4, 6, diag[2], 0}, {7, 9, 5, diag[3]}};
   };
   struct Case {
     Method method;
-    float d11;
+    std::array<float, 4> diagonal;
     std::vector<std::pair<int, int>> pairs;
     std::vector<float> levels;
     float tolerance;
   };
   const std::vector<Case> cases = {
       // {1,2} 2; {1,2,3}: (2+4+6)/3 = 4; all: 33/6 = 5.5.
-      {Method::OffDiagonalMeanWithin, 100, {{2, 1}, {3, 1}, {4, 1}}, {2, 4, 5.5f}, 0},
+      {Method::OffDiagonalMeanWithin, {0, 0, 0, 0}, {{2, 1}, {3, 1}, {4, 1}}, {2, 4, 5.5f}, 0},
+      // The diagonal of single samples never matters to method 4.
+      {Method::OffDiagonalMeanWithin, {100, 50, 30, 70}, {{2, 1}, {3, 1}, {4, 1}}, {2, 4, 5.5f}, 0},
       // Halved entries; {1,2}: 2*2/4 = 1; {3,4}: 2*5/4 = 2.5; all: 66/16 = 4.125 (the last rounded
       // through 24/9, so within 2e-7 relative).
-      {Method::MeanWithin, 0, {{2, 1}, {4, 3}, {3, 1}}, {1, 2.5f, 4.125f}, 1e-6f},
+      {Method::MeanWithin, {0, 0, 0, 0}, {{2, 1}, {4, 3}, {3, 1}}, {1, 2.5f, 4.125f}, 1e-6f},
       // {1,2}: 4/2 = 2; {3,4}: 10/2 = 5; all: 66/4 = 16.5.
-      {Method::WeightedMeanWithin, 0, {{2, 1}, {4, 3}, {3, 1}}, {2, 5, 16.5f}, 0},
+      {Method::WeightedMeanWithin, {0, 0, 0, 0}, {{2, 1}, {4, 3}, {3, 1}}, {2, 5, 16.5f}, 0},
       // Ward: after {1,2} at 2, d(3) = (2*6+2*4-2)/3 = 6, d(4) = (2*9+2*7-2)/3 = 10; {3,4} at 5;
       // then (3*10+3*6-2*5)/4 = 9.5.
-      {Method::NaturesGroups, 0, {{2, 1}, {4, 3}, {3, 1}}, {2, 5, 9.5f}, 0},
+      {Method::NaturesGroups, {0, 0, 0, 0}, {{2, 1}, {4, 3}, {3, 1}}, {2, 5, 9.5f}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(method_name(c.method));
-    const Result r = run(matrix(c.d11), c.method, MatrixKind::Distance);
+    const Result r = run(matrix(c.diagonal), c.method, MatrixKind::Distance);
     EXPECT_EQ(r.pairs, c.pairs);
     for (std::size_t k = 0; k < c.levels.size(); ++k) EXPECT_NEAR(r.levels[k], c.levels[k], c.tolerance * c.levels[k]);
   }

@@ -1,7 +1,7 @@
 // Seeded random runs of the whole program: random parameter files, data files and answers must
 // end in a normal stop (status 0) or the failure stop (status 4), never in a crash or a hang.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <unistd.h>  // getpid
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 
 #include "peldor/run.hpp"
 #include "recordio/recordio.hpp"
+#include "tests/support/in_process_runs.hpp"
 
 namespace {
 
@@ -74,14 +75,8 @@ std::string answers(std::mt19937& g) {
 
 TEST(RandomRuns, EndInAStopNeverACrash) {
   const fs::path top = fs::temp_directory_path() / ("peldor-random-" + std::to_string(::getpid()));
-  const fs::path home = fs::current_path();
   std::mt19937 g(20261231);
-  // The failure stop writes its report on the error output; keep the test output readable.
-  std::fflush(stderr);
-  const int saved = ::dup(2);
-  std::FILE* devnull = std::fopen("/dev/null", "w");
-  ASSERT_NE(devnull, nullptr);
-  ::dup2(::fileno(devnull), 2);
+  const suite_tests::QuietErrorOutput quiet;  // the failure stop reports on the error output
   int normal = 0;
   int stopped = 0;
   for (int run = 0; run < 150; ++run) {
@@ -91,23 +86,11 @@ TEST(RandomRuns, EndInAStopNeverACrash) {
     std::ofstream(dir / "mat.par") << parameter_file(g);
     std::ofstream(dir / "data.dat") << data_file(g);
     std::ofstream(dir / "answers.txt") << answers(g);
-    fs::current_path(dir);
-    std::FILE* in = std::fopen("answers.txt", "r");
-    std::FILE* out = std::fopen("console.txt", "w");
-    recordio::io().set_console_streams(in, out);
-    const int status = recordio::run_program(recordio::StopStyle::Report, [] { peldor::run(); });
-    std::fclose(in);
-    std::fclose(out);
-    if (std::getenv("PELDOR_KEEP_RANDOM") != nullptr) std::ofstream("status") << status << "\n";
-    fs::current_path(home);
+    const int status = suite_tests::run_in_folder(dir, recordio::StopStyle::Report, [] { peldor::run(); });
+    if (std::getenv("PELDOR_KEEP_RANDOM") != nullptr) std::ofstream(dir / "status") << status << "\n";
     EXPECT_TRUE(status == 0 || status == 4) << status;
     (status == 0 ? normal : stopped) += 1;
   }
-  std::fflush(stderr);
-  ::dup2(saved, 2);
-  ::close(saved);
-  std::fclose(devnull);
-  recordio::io().set_console_streams(stdin, stdout);
   if (std::getenv("PELDOR_KEEP_RANDOM") == nullptr) fs::remove_all(top);
   // The draws must reach the passes often, not only the dialogue's failure stops.
   EXPECT_GT(normal, 20) << stopped;

@@ -59,8 +59,10 @@ void peldor_listing(const std::string& parameter_name, const std::string& select
   const bool adjust = peldor::ask_yes_no("(/,/,'$     SHOULD OUTPUT PARAMETERS BE SELF ADJUSTING? ')") == 'Y';
   const bool logs = log_answer == 'Y' || log_answer == 'y';
 
+  // The selected file is read once; the statistics and every block of columns go over it.
+  peldor::SpecimenFile selected(kListDataChannel, par);
   peldor::ColumnStats st;
-  peldor::statistics_pass(kListDataChannel, par, cols, st, logs);
+  peldor::statistics_pass(selected, cols, st, logs);
   // No basis designation is kept.
   peldor::end_of_data(st, cols, logs, adjust, peldor::kListingStats, nullptr);
 
@@ -69,7 +71,7 @@ void peldor_listing(const std::string& parameter_name, const std::string& select
   h.data_name = listing_name(selected_name);
   h.title = title;
   h.stamp = stamp;
-  peldor::write_pages(kResumeChannel, kListDataChannel, h, par, cols, st, logs, true, nullptr, peldor::kListingPages);
+  peldor::write_pages(kResumeChannel, selected, h, cols, st, logs, true, nullptr, peldor::kListingPages);
 }
 
 }  // namespace morvanel

@@ -33,7 +33,10 @@ run() {  # run PROGRAM ANSWERS: one program of the study, its console kept besid
 
 # 1. TELMAR forms the core group of source A and measures the two other groups against it.
 run telmar telmar-answers.txt
-# 2. PELDOR lists the core group's statistics, plots and best relative fit.
+# 2. MORVANEL forms the core group again and searches the two other files for specimens that
+#    belong to it, into a selected specimen data file with PELDOR's listing of them.
+run morvanel morvanel-answers.txt
+# 3. PELDOR lists the core group's statistics, plots and best relative fit.
 [ -f examples/peldor-answers.txt ] && run peldor peldor-answers.txt
 # 3. WENTROP: Euclidean distances of the logarithms between all specimens of the three sources
 #    (one file of the three), with the sorted listing of every specimen's five nearest; its

@@ -23,25 +23,36 @@ int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const
     for (int l = 0; l < nunk; ++l) est[l] = 10.0f;
     return nunk;
   }
+  // The vectors by variate and the variances side by side, so that the terms of each cell are
+  // formed together; each cell still adds them in the order of the vectors.
+  std::array<double, kMaxVariates * kMaxVariates> z{};
+  for (int i = 0; i < n; ++i)
+    for (int e = 0; e < n; ++e) z[static_cast<std::size_t>(i) * kMaxVariates + e] = eig.vec(i + 1, e + 1);
+  std::array<double, kMaxVariates> term{};
+  const auto add_terms = [&](float& cell) {
+    for (int e = 0; e < n; ++e) cell = static_cast<float>(static_cast<double>(cell) + term[e]);
+  };
   int row = 0;
-  for (int j = 1; j <= n; ++j) {
-    if (!unknown[j - 1]) continue;
+  for (int j = 0; j < n; ++j) {
+    if (!unknown[j]) continue;
     ++row;
+    const double* zj = &z[static_cast<std::size_t>(j) * kMaxVariates];
     float& rhs = mis.MISRHS[row - 1];
     rhs = 0.0f;
     int col = 0;
-    for (int i = 1; i <= n; ++i) {
-      if (!unknown[i - 1]) {
+    for (int i = 0; i < n; ++i) {
+      const double* zi = &z[static_cast<std::size_t>(i) * kMaxVariates];
+      if (!unknown[i]) {
         // Subtle: the deviation is 32-bit, each term is 64-bit, the cell 32-bit.
-        const double diff = static_cast<double>(dev[i - 1]);
-        for (int e = 1; e <= n; ++e)
-          rhs = static_cast<float>(static_cast<double>(rhs) + eig.vec(j, e) * eig.vec(i, e) * diff / eig.EIGVAL[e - 1]);
+        const double diff = static_cast<double>(dev[i]);
+        for (int e = 0; e < n; ++e) term[e] = zj[e] * zi[e] * diff / eig.EIGVAL[e];
+        add_terms(rhs);
       } else {
         ++col;
         float& m = mis.mat(row, col);
         m = 0.0f;
-        for (int e = 1; e <= n; ++e)
-          m = static_cast<float>(static_cast<double>(m) + eig.vec(j, e) * eig.vec(i, e) / eig.EIGVAL[e - 1]);
+        for (int e = 0; e < n; ++e) term[e] = zj[e] * zi[e] / eig.EIGVAL[e];
+        add_terms(m);
       }
     }
   }

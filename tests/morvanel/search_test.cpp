@@ -200,4 +200,17 @@ TEST(ListingName, FourteenCharactersOrTheWholeTrimmedName) {
   }
 }
 
+TEST(Listing, HandedFileThatDoesNotOpenIsTheFailureStop) {
+  // No second chance for the names the caller hands over: the error names the file and channel.
+  const std::string missing = "no-such-selected-file-" + std::to_string(::getpid()) + ".dat";
+  try {
+    morvanel::peldor_listing("no-such.par", missing + "   ", "resume.txt",
+                             std::string(60, ' '), 'Y');
+    ADD_FAILURE() << "no failure stop";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.file, missing);
+    EXPECT_EQ(e.channel, 2);
+  }
+}
+
 }  // namespace

@@ -151,7 +151,7 @@ struct Channels::Impl {
     if (std::fwrite(bytes.data(), 1, bytes.size(), c.f) != bytes.size()) io_error(c, ch, "write failed");
   }
 
-  void emit(Chan& c, int ch, const std::string& rec) {
+  void emit(Chan& c, int ch, std::string_view rec) {
     prepare_write(c);
     // The console counts the lines of standard input only, so that an error names the line
     // of an answers file.
@@ -163,7 +163,7 @@ struct Channels::Impl {
                      cc != ' ' && cc != '0' && cc != '1' && cc != '+';
       control_bytes(cc, c.at_line_start, limited, emit_buf);
       if (limited) emit_buf.append(rec);
-      else if (!rec.empty()) emit_buf.append(rec, 1, std::string::npos);
+      else if (!rec.empty()) emit_buf.append(rec.substr(1));
     } else {
       emit_buf.append(rec);
       emit_buf += '\n';
@@ -446,7 +446,7 @@ Place place_of(const Chan& c, int ch) {
 class ChannelOut : public detail::OutCursor {
  public:
   ChannelOut(Channels::Impl& impl, Chan& c, int ch) : OutCursor(impl.out_buf), impl_(impl), c_(c), ch_(ch) {}
-  void emit(const std::string& record) override { impl_.emit(c_, ch_, record); }
+  void emit(std::string_view record) override { impl_.emit(c_, ch_, record); }
   Place place() const override {
     Place p = place_of(c_, ch_);
     // The console numbers only the lines read; a record written there has no line number.
@@ -616,7 +616,7 @@ class TextsOut : public detail::OutCursor {
  public:
   TextsOut(std::string& buf, std::span<std::string> recs)
       : OutCursor(buf, recs.empty() ? 0 : recs[0].size()), recs_(recs) {}
-  void emit(const std::string& record) override {
+  void emit(std::string_view record) override {
     if (next_ >= recs_.size()) detail::fail_at("more records than the texts hold", place(), 1);
     std::string& r = recs_[next_++];
     std::fill(r.begin(), r.end(), ' ');

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,21 +19,25 @@ struct EndOfFile {};
 inline constexpr std::size_t kMaxRecord = 1000000;
 
 // Output side of a statement: the record being built and where finished records go.
+// The record is built in place over a buffer that is all blanks beyond the record (so a field
+// written past the end after a move has blanks before it without filling them), and the buffer
+// is blanked again as far as it was used when the record has gone and when the statement ends.
 class OutCursor {
  public:
   static constexpr std::size_t kMaxRecord = detail::kMaxRecord;
   explicit OutCursor(std::string& buffer, std::size_t limit = std::string::npos)
-      : rec_(buffer), limit_(limit) {
-    rec_.clear();
-  }
-  virtual ~OutCursor() = default;
+      : limit_(limit), buf_(buffer) {}
+  virtual ~OutCursor() { blank(); }
+  OutCursor(const OutCursor&) = delete;
+  OutCursor& operator=(const OutCursor&) = delete;
   // w characters at the current position (blank fill up to it), then the position moves on.
   char* field(int w) {
     std::size_t end = pos_ + static_cast<std::size_t>(w);
     if (end > limit_ || end > kMaxRecord) too_long(end);
-    if (rec_.size() < end) grow(end);
-    char* p = rec_.data() + pos_;
+    if (buf_.size() < end) grow(end);
+    char* p = buf_.data() + pos_;
     pos_ = end;
+    if (len_ < end) len_ = end;
     return p;
   }
   // Whether w more characters fit the record (else field(w) is the error).
@@ -44,22 +49,27 @@ class OutCursor {
   void move_to(long col0) { pos_ = col0 < 0 ? 0 : static_cast<std::size_t>(col0); }
   std::size_t pos() const { return pos_; }
   void next_record() {
-    emit(rec_);
-    rec_.clear();
-    pos_ = 0;
+    emit(std::string_view(buf_.data(), len_));
+    blank();
   }
-  void finish() { emit(rec_); }
-  virtual void emit(const std::string& record) = 0;
+  void finish() { next_record(); }
+  virtual void emit(std::string_view record) = 0;
   virtual Place place() const = 0;
 
  protected:
-  std::string& rec_;
   std::size_t limit_;
-  std::size_t pos_ = 0;
 
  private:
+  void blank() {
+    std::memset(buf_.data(), ' ', len_);
+    len_ = 0;
+    pos_ = 0;
+  }
   [[noreturn]] void too_long(std::size_t end) const;
-  void grow(std::size_t end);  // blanks up to end
+  void grow(std::size_t end);  // blanks up to end at least
+  std::string& buf_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;  // the record ends after its last character actually written
 };
 
 // Input side: the current record and where the next comes from.

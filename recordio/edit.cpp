@@ -117,6 +117,25 @@ bool quick_fixed(double a, int d, std::uint64_t& n) {
   }
   int t = q + d;
   if (t >= 0) return false;  // |v| * 10**d is 2**52 or more
+  if (d <= 9) {
+    // Few significant bits (every 32-bit real has at most 24): without its trailing zero bits
+    // the mantissa times 5**d < 2**21 stays below 2**63, and 64 bits do the same work.
+    const int tz = __builtin_ctzll(m);
+    const std::uint64_t small = m >> tz;
+    const int s = -t - tz;
+    if (small < (1ull << 42) && s > 0) {
+      const std::uint64_t prod = small * (kPow10[d] >> d);
+      if (s >= 64) {
+        n = 0;  // below one half
+        return true;
+      }
+      std::uint64_t r = prod >> s;
+      const std::uint64_t rest = prod & ((1ull << s) - 1), half = 1ull << (s - 1);
+      if (rest > half || (rest == half && (r & 1) != 0)) ++r;
+      n = r;
+      return true;
+    }
+  }
   Wide prod = static_cast<Wide>(m) * (kPow10[d] >> d);  // m * 5**d < 2**96
   int s = -t;
   Wide r;
@@ -219,26 +238,58 @@ bool quick_sci(double a, int sig, char* digits, int& x) {
   return false;
 }
 
+// The layout of Fw.d with ni integer digits (no leading zeros) and d decimals: blanks, sign, the
+// 0 before the point where the field has room (needed without decimals), digits, point,
+// decimals. Returns the characters used, or 0 when they do not fit (asterisks).
+int fixed_length(int w, int ni, int d, char sc, bool& zero) {
+  int len = (sc ? 1 : 0) + ni + 1 + d;
+  zero = ni == 0 && (len + 1 <= w || d == 0);
+  if (zero) ++len;
+  return len > w ? 0 : len;
+}
+
+// Two decimal digits at a time, for the digits written right to left.
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// Writes the n lowest decimal digits of v, ending just before `end`; returns where they start.
+char* digits_before(char* end, std::uint64_t v, int n) {
+  for (; n >= 2; n -= 2) {
+    const std::uint64_t pair = v % 100;
+    v /= 100;
+    end -= 2;
+    end[0] = kDigitPairs[2 * pair];
+    end[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (n == 1) *--end = static_cast<char>('0' + v % 10);
+  return end;
+}
+
 void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is_float, const Modes& md) {
-  char ip[kBuf], fp[kBuf];
-  int ni = 0;
+  const char sc = sign_char(negative, md);
+  bool zero = false;
   std::uint64_t scaled = 0;
   if (k == 0 && d >= 0 && d <= kQuickDecimals && quick_fixed(a, d, scaled)) {
-    std::uint64_t whole = scaled / kPow10[d], part = scaled % kPow10[d];
+    // The field straight from the integer, right to left.
+    const std::uint64_t whole = scaled / kPow10[d];
+    int ni = 0;
     while (ni < 19 && whole >= kPow10[ni]) ++ni;
-    for (int j = ni - 1; j >= 0; --j) ip[j] = static_cast<char>('0' + whole % 10), whole /= 10;
-    for (int j = d - 1; j >= 0; --j) fp[j] = static_cast<char>('0' + part % 10), part /= 10;
-  } else if (d >= kBuf || !fixed_digits(a, is_float, d, k, ip, ni, fp)) {
-    return stars(dst, w);
+    const int len = fixed_length(w, ni, d, sc, zero);
+    if (len == 0) return stars(dst, w);
+    char* p = digits_before(dst + w, scaled % kPow10[d], d);
+    *--p = '.';
+    p = digits_before(p, whole, ni);
+    if (zero) *--p = '0';
+    if (sc) *--p = sc;
+    std::memset(dst, ' ', static_cast<std::size_t>(p - dst));
+    return;
   }
-  char sc = sign_char(negative, md);
-  int len = (sc ? 1 : 0) + ni + 1 + d;
-  bool zero = false;
-  if (ni == 0) {
-    // The 0 before the point is written when the field has room; without decimals it is needed.
-    if (len + 1 <= w || d == 0) zero = true, ++len;
-  }
-  if (len > w) return stars(dst, w);
+  char ip[kBuf], fp[kBuf];
+  int ni = 0;
+  if (d >= kBuf || !fixed_digits(a, is_float, d, k, ip, ni, fp)) return stars(dst, w);
+  const int len = fixed_length(w, ni, d, sc, zero);
+  if (len == 0) return stars(dst, w);
   char* p = dst;
   std::memset(p, ' ', static_cast<std::size_t>(w - len));
   p += w - len;

@@ -33,7 +33,11 @@ void OutCursor::too_long(std::size_t end) const {
   fail_at("record longer than " + std::to_string(kMaxRecord) + " characters", place(), 0);
 }
 
-void OutCursor::grow(std::size_t end) { rec_.resize(end, ' '); }
+void OutCursor::grow(std::size_t end) {
+  std::size_t size = buf_.size() < 256 ? 256 : 2 * buf_.size();
+  if (size > kMaxRecord) size = kMaxRecord;
+  buf_.resize(size < end ? end : size, ' ');
+}
 
 void OutCursor::text(std::string_view t) {
   if (t.empty()) return;

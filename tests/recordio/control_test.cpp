@@ -154,4 +154,12 @@ TEST(FormatControl, ArraysAsRunsWriteWhatSingleItemsWrite) {
   }
 }
 
+// A record is built over blanks: what a statement wrote before it failed, or a longer record
+// before it, never shows in the columns a later record skips with T or X.
+TEST(FormatControl, SkippedColumnsAreBlankAfterFailedAndLongerRecords) {
+  EXPECT_THROW(recordio::write_text(30, "(A12,I3)", "HELLO WORLD!", "text"), recordio::Error);
+  EXPECT_EQ(recordio::write_text(14, "(T10,A2,TL5,A1)", "AB", "C"), "      C  AB   ");
+  EXPECT_EQ(records("(A20/5X,A1/T4,A1)", "ABCDEFGHIJKLMNOPQRST", "x", "y"), (V{"ABCDEFGHIJKLMNOPQRST", "     x", "   y"}));
+}
+
 }  // namespace

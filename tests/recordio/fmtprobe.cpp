@@ -23,7 +23,7 @@ using namespace recordio;
 class PrintOut : public detail::OutCursor {
  public:
   explicit PrintOut(std::string& buf) : OutCursor(buf) {}
-  void emit(const std::string& record) override { std::printf("[%s]\n", record.c_str()); }
+  void emit(std::string_view record) override { std::printf("[%.*s]\n", static_cast<int>(record.size()), record.data()); }
   detail::Place place() const override { return {"probe", 0, 0}; }
 };
 

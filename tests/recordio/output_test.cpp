@@ -144,6 +144,49 @@ TEST(OutputEditing, TypeMismatchIsAnError) {
   EXPECT_THROW(rec("(A5)", 1), recordio::Error);
 }
 
+// Fw.d digits are those printf gives for the exact binary value (an exact tie to the even
+// digit), for 32-bit and 64-bit reals, every number of decimals up to 12, values from far below
+// the last decimal to beyond 2**64, and values exactly on a tie of their last decimal. The
+// reference is snprintf("%#*.*f"), computed here independently of the editor.
+TEST(OutputEditing, FixedDigitsAreThoseOfPrintfForRandomValues) {
+  std::mt19937_64 rng(20261231);
+  std::uniform_int_distribution<int> decimals(0, 12);
+  int mismatches = 0;
+  for (int i = 0; i < 60000 && mismatches < 10; ++i) {
+    const int d = decimals(rng);
+    const bool as_float = (i & 1) == 0;
+    double v;
+    switch (i % 3) {
+      case 0: {  // a random mantissa at a random binary exponent
+        const int e = static_cast<int>(rng() % 100) - 40;
+        v = std::ldexp(static_cast<double>(rng() >> 11) / 9007199254740992.0, e);
+        break;
+      }
+      case 1: {  // an exact tie (or near one) of the d-th decimal: (k + 1/2) / 10**d in binary
+        const double k = static_cast<double>(rng() % 2000000);
+        v = (k + 0.5) / std::pow(10.0, d);
+        break;
+      }
+      default:  // a small integer over a power of two: exact in both widths
+        v = static_cast<double>(rng() % 100000) / static_cast<double>(1u << (rng() % 20));
+        break;
+    }
+    if (rng() & 1) v = -v;
+    if (as_float) v = static_cast<float>(v);
+    const std::string fmt = "(F40." + std::to_string(d) + ")";
+    const std::string got = as_float ? rec(fmt, static_cast<float>(v)) : rec(fmt, v);
+    char want[64];
+    std::snprintf(want, sizeof want, "%#40.*f", d, v);  // "#": the point also without decimals
+    std::string w = want;
+    w.erase(w.find_last_not_of(' ') + 1);
+    if (got != w) {
+      ++mismatches;
+      ADD_FAILURE() << fmt << (as_float ? " float " : " double ") << std::hexfloat << v << ": [" << got
+                    << "] printf [" << w << "]";
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -340,7 +340,12 @@ bool Channels::create_new(int channel, std::string_view name, Carriage cc) {
 
 bool Channels::open_or_create(int channel, std::string_view name, Carriage cc) {
   close(channel);
-  return impl_->open_file(channel, name, cc, O_RDWR | O_CREAT, true);
+  errno = 0;
+  if (impl_->open_file(channel, name, cc, O_RDWR | O_CREAT, true)) return true;
+  // A data file the user may read but not write (an archived file, a read-only disk) is still
+  // opened, for reading: a write to it is then a failed write, never a silent one.
+  if (errno != EACCES && errno != EROFS) return false;
+  return impl_->open_file(channel, name, cc, O_RDONLY, false);
 }
 
 bool Channels::open_emptied(int channel, std::string_view name, Carriage cc) {

@@ -239,7 +239,8 @@ class Channels {
   // Created exclusively: fails when the file exists (never truncated, also not by a race) or is
   // open on another channel of this run.
   bool create_new(int channel, std::string_view name, Carriage cc = Carriage::None);
-  // Existing or new (GRPDIST, RIDURUA): a missing file is created empty.
+  // Existing or new (GRPDIST, RIDURUA): a missing file is created empty; an existing file that
+  // may be read but not written is opened for reading (a write to it is then an Error).
   bool open_or_create(int channel, std::string_view name, Carriage cc = Carriage::None);
   // Existing or new, and emptied (RIDURUA's dummy file: what an earlier run left in it must never
   // be read back). Refused, with nothing cut, when the file is open on another channel of the run.

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "recordio/control.hpp"
 #include "recordio/recordio.hpp"
 
@@ -159,6 +161,32 @@ TEST_F(ChannelsTest, EmptiedOpenCutsOnlyAFileNotInUse) {
   EXPECT_FALSE(ch.is_open(2));
   ch.close(1);
   EXPECT_EQ(slurp(dir / "master.dat"), "keep\n");
+}
+
+TEST_F(ChannelsTest, OpenOrCreateReadsAFileItMayNotWrite) {
+  { std::ofstream(dir / "archive.dat") << "kept 1\n"; }
+  fs::permissions(dir / "archive.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Permission bits do not bind the superuser: open as another user for the moment of the open.
+  const bool root = ::geteuid() == 0;
+  if (root && ::seteuid(65534) != 0) GTEST_SKIP() << "cannot take another user's identity";
+  const bool opened = ch.open_or_create(4, path("archive.dat"));
+  const bool emptied = ch.open_emptied(5, path("archive.dat"));
+  if (root) {
+    ASSERT_EQ(::seteuid(0), 0);
+  }
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(emptied);  // a file that must be emptied is never opened read-only
+  std::string s(6, ' ');
+  ASSERT_EQ(ch.read(4, "(A6)", s), ReadStatus::Ok);
+  EXPECT_EQ(s, "kept 1");
+  // A write fails, at the latest when its record reaches the file: refused, not lost in silence.
+  EXPECT_THROW(
+      {
+        ch.write(4, "('X')");
+        ch.close(4);
+      },
+      recordio::Error);
+  EXPECT_EQ(slurp(dir / "archive.dat"), "kept 1\n");
 }
 
 TEST_F(ChannelsTest, WriteRewindReadBack) {

@@ -55,11 +55,11 @@ void STDCON(SIMCOM& s) {
 
 namespace {
 
-// Coefficients 1 to 5: sums of |d| or d squared over the variates present in both specimens.
-void distance_row(const SIMCOM& s, Coefficient c, int i, std::span<float> d) {
+// The sums of one row over the variates present in both specimens: |d| (absolute) or d squared,
+// and the count NV of those variates.
+template <bool absolute> void distance_sums(const SIMCOM& s, int i, std::span<float> d, std::array<int, kMaxSpecimens>& nv) {
   const int n = s.N;
-  const bool absolute = c == Coefficient::MeanCharacterDifference;
-  std::array<int, kMaxSpecimens> nv;
+  const float miss = s.XMISS;
   for (int j = 0; j < n; ++j) {
     d[j] = 0.0F;
     nv[j] = s.NVAR;
@@ -69,20 +69,31 @@ void distance_row(const SIMCOM& s, Coefficient c, int i, std::span<float> d) {
   for (int k = 1; k <= s.NVAR; ++k) {
     const float* col = s.column(k);
     const float xi = col[i - 1];
-    if (xi == s.XMISS) {
+    if (xi == miss) {
       for (int j = 0; j < n; ++j) nv[j] -= 1;
       continue;
     }
     for (int j = 0; j < n; ++j) {
       const float xj = col[j];
-      const bool skip = xj == s.XMISS;
+      const bool skip = xj == miss;
       const float diff = std::fabs(xi - xj);
       const float term = absolute ? diff : diff * diff;
-      const float sum = d[j] + term;  // kept only where the variate is present: no branches
-      d[j] = skip ? d[j] : sum;
+      // Subtle: a skipped variate adds +0.0, which leaves the sum unchanged to the bit (it
+      // starts at +0.0 and its terms are never negative), so the loop runs without branches.
+      d[j] = d[j] + (skip ? 0.0F : term);
       nv[j] -= skip ? 1 : 0;
     }
   }
+}
+
+// Coefficients 1 to 5.
+void distance_row(const SIMCOM& s, Coefficient c, int i, std::span<float> d) {
+  const int n = s.N;
+  std::array<int, kMaxSpecimens> nv;
+  if (c == Coefficient::MeanCharacterDifference)
+    distance_sums<true>(s, i, d, nv);
+  else
+    distance_sums<false>(s, i, d, nv);
   const bool mean = c == Coefficient::MeanCharacterDifference || c == Coefficient::MeanEuclideanDistance ||
                     c == Coefficient::SquaredMeanEuclideanDistance;
   const bool root = c == Coefficient::MeanEuclideanDistance || c == Coefficient::EuclideanDistance;

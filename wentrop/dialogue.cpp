@@ -2,9 +2,9 @@
 // questions leave the cursor behind their text.
 #include <string>
 
-#include "recordio/recordio.hpp"
 #include "datafiles/datafiles.hpp"
 #include "recordio/dialogue.hpp"
+#include "recordio/recordio.hpp"
 #include "wentrop/run.hpp"
 
 namespace wentrop {

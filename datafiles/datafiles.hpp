@@ -35,17 +35,21 @@ struct ParameterFile {
 // record 2 is the failure stop, named with its file, channel and record.
 void read_parameter_file(int channel, ComponentFields fields, ParameterFile& p);
 
-// Skips record 1 and reads record 2 (80 columns) as the data record format.
+// Skips record 1 and reads record 2 (80 columns) as the data record format. A record 2 whose
+// format is cut by the 80 columns (it does not close within them and goes on beyond them) is
+// the failure stop saying so, named with its file, channel and record.
 void read_data_record_format(int channel, std::string& layout);
 
 // The data record format without the blanks that pad record 2 to 80 columns.
 std::string_view trimmed_layout(std::string_view layout);
 
 // One specimen data record as read: the identifier and one concentration per component record
-// (0.0 = missing).
+// (0.0 = missing), and where it was read, so that a message about one of its values can name it.
 struct Specimen {
   std::string ident = std::string(8, ' ');
   std::array<float, kMaxComponents> raw{};
+  int channel = 0;  // the channel of the file it was read from (0: not read from a file)
+  long record = 0;  // the record of that file where the specimen begins
 };
 
 // Reads the next specimen data record through the data record format: the eight-character
@@ -55,6 +59,13 @@ struct Specimen {
 bool read_specimen(int channel, std::string_view layout, std::string& ident, std::span<float> values);
 // The same with the parameter file's format and its NVPAR values.
 bool read_specimen(int channel, const ParameterFile& p, Specimen& s);
+
+// The base-10 logarithm of a concentration read from a specimen data file. A value not greater
+// than zero is the failure stop naming where it came from (file, channel, the record where the
+// specimen begins, specimen identifier and component symbol), so that it can be found and
+// mended in the data file.
+float log10_concentration(float x, int channel, long record, std::string_view ident, std::string_view symbol);
+float log10_concentration(float x, const Specimen& s, std::string_view symbol);
 
 // Writes one specimen data record through the data record format, so that the file reads back
 // in every program with the same parameter file.

@@ -10,6 +10,7 @@ void columns_in_file_order(const ParameterFile& par, Columns& cols) {
   for (int k = 0; k < kMaxColumns; ++k) {
     cols.iord[k] = k;
     cols.cname[k] = k < par.NVPAR ? par.CNAME[k] : std::string(8, ' ');
+    cols.sym[k] = k < par.NVPAR ? par.PSYM[k] : std::string(2, ' ');
   }
   cols.reordered = false;
 }
@@ -51,6 +52,7 @@ void select_columns(const ParameterFile& par, Columns& cols) {
     chosen[k] = s;
     cols.iord[k] = found;
     cols.cname[k] = par.CNAME[found];
+    cols.sym[k] = par.PSYM[found];
     ++k;
   }
   cols.ncomp = k;

@@ -14,6 +14,7 @@ struct Columns {
   int ncomp = 0;                                  // `NCOMP`, number of output columns
   std::array<int, kMaxColumns> iord{};            // `IORD`, component (0-based) of each column
   std::array<std::string, kMaxColumns> cname;     // `CNAME`, name of each column's component
+  std::array<std::string, kMaxColumns> sym;       // symbol of each column's component
   std::array<int, kMaxColumns> code{};            // column code (magnitude code of the column)
   std::array<int, kMaxColumns> dec{};             // `DEC`
   std::array<std::string, kMaxColumns> unit;      // `UNIT`

@@ -89,7 +89,7 @@ void fit_specimen(Specimen& s, const Columns& cols, ColumnStats& st, FitChoices&
     const float x = s.raw[cols.iord[k]];
     // Missing is a value of exactly 0.0; a present 1.0 ppm (logarithm 0) takes part in the fit.
     present[k] = x != 0.0F;
-    if (present[k]) l[k] = recordio::log10_checked(x);
+    if (present[k]) l[k] = datafiles::log10_concentration(x, s, cols.sym[k]);
     if (fc.fit == 4) st.am[k] = fc.ref[k];
     fc.fitted_mean[k] = st.am[k];
     fc.shows_reference[k] = fc.basis[k] != 'E' && st.am[k] != 0.0F;

@@ -97,7 +97,7 @@ void individual_plot(int out, const PageHeader& h, const ParameterFile& par, con
     const float x = s.raw[cols.iord[k]];
     // Missing is a value of exactly 0.0; a present 1.0 ppm has the logarithm 0 and is plotted.
     present[k] = x != 0.0F;
-    if (present[k]) l[k] = recordio::log10_checked(x);
+    if (present[k]) l[k] = datafiles::log10_concentration(x, s, cols.sym[k]);
   }
   write_file_lines(out, h);
   io.write(out,

@@ -103,7 +103,7 @@ void specimen_rows(int out, SpecimenFile& in, int ib1, int ib2, const Columns& c
         pieces[j] = -1;
         continue;
       }
-      const float v = scale_value(x, logs);
+      const float v = scale_value(s, cols, k, logs);
       // A value equal to a limit is not flagged.
       flags[m] = st.n[k] > 1 && (v > st.ul[k] || v < st.ll[k]) ? '<' : ' ';
       values[m] = in_unit(v, cols.off[k], logs);

@@ -8,6 +8,11 @@ namespace peldor {
 
 float scale_value(float x, bool logs) { return logs ? recordio::log10_checked(x) : x; }
 
+float scale_value(const Specimen& s, const Columns& cols, int k, bool logs) {
+  const float x = s.raw[cols.iord[k]];
+  return logs ? datafiles::log10_concentration(x, s, cols.sym[k]) : x;
+}
+
 float in_unit(float v, float off, bool logs) {
   if (logs) return std::pow(10.0F, v - off);
   return std::pow(10.0F, -off) * v;
@@ -36,7 +41,7 @@ void gather(ColumnStats& st, const Columns& cols, const Specimen& s, bool logs) 
   for (int k = 0; k < cols.ncomp; ++k) {
     const float x = s.raw[cols.iord[k]];
     if (x == 0.0F) continue;  // missing: `L` keeps its last value
-    add_value(st, k, scale_value(x, logs));
+    add_value(st, k, scale_value(s, cols, k, logs));
   }
 }
 

@@ -38,6 +38,9 @@ struct ColumnStats {
 // The value of a present concentration on the scale of the statistics: its base-10 logarithm
 // (a negative concentration is the failure stop) or the value itself.
 float scale_value(float x, bool logs);
+// The same for the value of column k of a specimen read from a file: a concentration not greater
+// than zero under logarithms names the file, record, specimen and component.
+float scale_value(const Specimen& s, const Columns& cols, int k, bool logs);
 
 // A value of that scale in the column's unit.
 float in_unit(float v, float off, bool logs);

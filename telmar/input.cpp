@@ -9,11 +9,14 @@ bool read_specimen(int channel, const ParameterFile& p, bool logs, std::string& 
                    std::array<float, kMaxVariates>& RAW) {
   RAW.fill(0.0f);
   const std::span<float> values(RAW.data(), static_cast<std::size_t>(p.NVPAR));
+  const long record = recordio::io().record_number(channel) + 1;  // where the specimen begins
   if (!datafiles::read_specimen(channel, p.LAYOUT, IDIN, values)) return false;
   if (logs) {
-    for (float& v : values) {
+    for (std::size_t j = 0; j < values.size(); ++j) {
+      float& v = values[j];
       if (v == 0.0f) continue;  // missing stays missing
-      v = recordio::log10_checked(v);  // a negative value, selected or not, is the failure stop
+      // A negative value, selected or not, is the failure stop naming its specimen and component.
+      v = datafiles::log10_concentration(v, channel, record, IDIN, p.PSYM[j]);
       // A logarithm of exactly 0 is stored as 1.0E-4 so that it does not read as missing.
       if (v == 0.0f) v = 1.0e-4f;
     }

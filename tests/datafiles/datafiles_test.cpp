@@ -94,6 +94,69 @@ TEST_F(SpecimenFile, BrokenFormatFailsAtTheFirstSpecimen) {
   EXPECT_THROW(datafiles::read_specimen(22, par, s), recordio::Error);
 }
 
+// Record 2 holds 80 columns. A format cut there says so, instead of a missing parenthesis at a
+// column that is not the fault; a format that closes within the 80 columns may have text behind
+// them, and one that breaks the notation by itself still fails at the first specimen.
+TEST_F(SpecimenFile, FormatCutByTheEightyColumnsSaysSo) {
+  const std::string long_format = "(A8,F10.3," + std::string(60, ' ') + "F10.3,F10.3)";  // closes at column 88
+  const std::string closed = "(A8,2F10.3)" + std::string(80 - 11, ' ') + "  COMMENT";
+  struct Row {
+    const char* what;
+    std::string record2;
+    bool cut;
+  };
+  const Row rows[] = {
+      {"cut at column 80", long_format, true},
+      {"closed within 80, text beyond", closed, false},
+      {"broken within 80, nothing beyond", "(A8,F10.3", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_TRUE(recordio::io().open_existing(21, write("p.par", "TITLE\n" + r.record2 + "\nAA A       1\n").string()));
+    datafiles::ParameterFile par;
+    if (r.cut) {
+      try {
+        datafiles::read_parameter_file(21, datafiles::ComponentFields::All, par);
+        ADD_FAILURE() << "no error";
+      } catch (const recordio::Error& e) {
+        EXPECT_EQ(e.describe(), "data record format longer than the 80 columns of its record: file " +
+                                    (dir / "p.par").string() + ", channel 21, record 2");
+      }
+    } else {
+      datafiles::read_parameter_file(21, datafiles::ComponentFields::All, par);
+      EXPECT_EQ(par.NVPAR, 1);
+      EXPECT_EQ(par.LAYOUT, (r.record2 + std::string(80, ' ')).substr(0, 80));
+    }
+  }
+}
+
+// A concentration not greater than zero under logarithms names where it came from: the file,
+// the record where its specimen begins (also for a specimen over two lines), the specimen and
+// the component.
+TEST_F(SpecimenFile, LogarithmOfANonPositiveValueNamesFileRecordSpecimenAndComponent) {
+  ASSERT_TRUE(recordio::io().open_existing(21, write("p.par", "T\n(A8,2F10.3/8X,F10.3)\nAA A       1\nBB B       1\nCC C       1\n").string()));
+  datafiles::ParameterFile par;
+  datafiles::read_parameter_file(21, datafiles::ComponentFields::All, par);
+  ASSERT_TRUE(recordio::io().open_existing(22, write("d.dat", "S1           1.000     2.000\n"
+                                                             "             3.000\n"
+                                                             "S2           4.000    -2.500\n"
+                                                             "             0.000\n").string()));
+  datafiles::Specimen s;
+  ASSERT_TRUE(datafiles::read_specimen(22, par, s));
+  EXPECT_EQ(s.raw[1], 2.0F);
+  EXPECT_EQ(datafiles::log10_concentration(s.raw[0], s, par.PSYM[0]), 0.0F);
+  ASSERT_TRUE(datafiles::read_specimen(22, par, s));
+  EXPECT_EQ(s.record, 3);
+  try {
+    datafiles::log10_concentration(s.raw[1], s, par.PSYM[1]);
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.describe(), "logarithm of a number not greater than zero -2.5 (specimen S2, component BB): file " +
+                                (dir / "d.dat").string() + ", channel 22, record 3");
+  }
+  EXPECT_THROW(datafiles::log10_concentration(s.raw[2], s, par.PSYM[2]), recordio::Error);  // exactly zero
+}
+
 TEST_F(SpecimenFile, TwoLineRecordsAndAnUnfinishedLastSpecimen) {
   ASSERT_TRUE(recordio::io().open_existing(21, write("p.par", "T\n(A8,2F10.3/8X,F10.3)\nAA A       1\nBB B       1\nCC C       1\n").string()));
   datafiles::ParameterFile par;

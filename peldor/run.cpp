@@ -56,7 +56,11 @@ void passes(PeldorRun& r) {
   specimen_pass(r, h, data);
   if (r.fc.fit < 3) return;
 
-  // The adjusted cycle, on the sums of the adjusted logarithms and the records written.
+  // The adjusted cycle, on the sums of the adjusted logarithms and the records written. The
+  // means start again from zero: a column with fewer than two adjusted values has no mean, and
+  // its plot row stays empty as in the unadjusted cycle instead of showing the mean the fit
+  // left behind (the typed reference with FIT 4). The reference cells keep the fitted means.
+  r.st.am.fill(0.0F);
   end_of_data(r.st, r.cols, r.logs, r.adjust, kPeldorStats, basis);
   AdjustedCycle adjusted;
   reference_cells(r.cols, r.fc, adjusted);

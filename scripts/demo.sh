@@ -6,28 +6,38 @@ cd "$top"
 
 if ! command -v cmake >/dev/null 2>&1 || ! command -v g++ >/dev/null 2>&1 || [ ! -f /usr/include/gtest/gtest.h ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "installing the build tools (cmake, g++, make, GoogleTest)"
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq cmake g++ make libgtest-dev libgmock-dev >/dev/null
   fi
 fi
 
 build=$top/build/demo
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 4)" >/dev/null
-echo "built the programs in $build"
+log=$top/build/demo-build.log
+mkdir -p "$top/build"
+echo "building the programs in $build (a few minutes the first time; the compiler's output goes to $log)"
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release &&
+       cmake --build "$build" -j "$(nproc 2>/dev/null || echo 4)"; } > "$log" 2>&1; then
+  echo "the build failed; the end of $log:"
+  tail -n 30 "$log"
+  exit 1
+fi
+echo "built"
 
 out=$top/demo-output/$(date +%Y%m%d-%H%M%S)
 n=0
 while [ -e "$out" ]; do n=$((n + 1)); out=$top/demo-output/$(date +%Y%m%d-%H%M%S)-$n; done
 mkdir -p "$out"
 cp examples/example.par examples/*.dat "$out/"
+echo "running the example study in $out, one program after another"
 
 run() {  # run PROGRAM ANSWERS: one program of the study, its console kept beside its reports
-  local prog=$1 answers=$2 exe
+  local prog=$1 answers=$2 exe status=0
   exe=$(find "$build" -type f -name "$prog" -perm -u+x | head -n 1)
   if [ -z "$exe" ]; then echo "($prog is not built yet)"; return; fi
-  echo "== $prog < examples/$answers"
-  (cd "$out" && "$exe" < "$top/examples/$answers" > "$prog-console.txt")
+  echo "== $prog, answering from examples/$answers"
+  (cd "$out" && "$exe" < "$top/examples/$answers" > "$prog-console.txt") || status=$?
+  if [ "$status" != 0 ]; then echo "   $prog stopped with exit status $status"; fi
   echo "   console transcript: $out/$prog-console.txt"
 }
 
@@ -62,5 +72,5 @@ else
 fi
 
 echo
-echo "the study's files are in $out:"
+echo "done: the study's files (inputs, reports, written data files, console transcripts) are in $out:"
 ls -l "$out"

@@ -23,38 +23,43 @@ int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const
     for (int l = 0; l < nunk; ++l) est[l] = 10.0f;
     return nunk;
   }
-  // The vectors by variate and the variances side by side, so that the terms of each cell are
-  // formed together; each cell still adds them in the order of the vectors.
+  // The vectors by variate, so that the terms of each cell are formed together.
   std::array<double, kMaxVariates * kMaxVariates> z{};
   for (int i = 0; i < n; ++i)
     for (int e = 0; e < n; ++e) z[static_cast<std::size_t>(i) * kMaxVariates + e] = eig.vec(i + 1, e + 1);
-  std::array<double, kMaxVariates> term{};
-  const auto add_terms = [&](float& cell) {
-    for (int e = 0; e < n; ++e) cell = static_cast<float>(static_cast<double>(cell) + term[e]);
-  };
-  int row = 0;
-  for (int j = 0; j < n; ++j) {
-    if (!unknown[j]) continue;
-    ++row;
-    const double* zj = &z[static_cast<std::size_t>(j) * kMaxVariates];
-    float& rhs = mis.MISRHS[row - 1];
-    rhs = 0.0f;
-    int col = 0;
-    for (int i = 0; i < n; ++i) {
-      const double* zi = &z[static_cast<std::size_t>(i) * kMaxVariates];
-      if (!unknown[i]) {
-        // Subtle: the deviation is 32-bit, each term is 64-bit, the cell 32-bit.
-        const double diff = static_cast<double>(dev[i]);
-        for (int e = 0; e < n; ++e) term[e] = zj[e] * zi[e] * diff / eig.EIGVAL[e];
-        add_terms(rhs);
-      } else {
-        ++col;
-        float& m = mis.mat(row, col);
-        m = 0.0f;
-        for (int e = 0; e < n; ++e) term[e] = zj[e] * zi[e] / eig.EIGVAL[e];
-        add_terms(m);
-      }
+  const auto zrow = [&z](int i) { return &z[static_cast<std::size_t>(i) * kMaxVariates]; };
+  std::array<int, kMaxUnknowns> uj{};  // the unknown variates, in increasing order
+  int m = 0;
+  for (int j = 0; j < n; ++j)
+    if (unknown[j]) uj[m++] = j;
+  // Subtle: every cell adds its 64-bit terms one by one into a 32-bit sum, in the order of the
+  // known variates and then of the vectors. The cells are independent of one another, so they
+  // are summed side by side (each in its own order), which gives the same roundings.
+  std::array<std::array<double, kMaxVariates>, kMaxUnknowns> term{};
+  std::array<float, kMaxUnknowns> sum{};
+  for (int i = 0; i < n; ++i) {
+    if (unknown[i]) continue;
+    // The deviation is 32-bit, each term 64-bit.
+    const double diff = static_cast<double>(dev[i]);
+    const double* zi = zrow(i);
+    for (int r = 0; r < m; ++r) {
+      const double* zj = zrow(uj[r]);
+      for (int e = 0; e < n; ++e) term[r][e] = zj[e] * zi[e] * diff / eig.EIGVAL[e];
     }
+    for (int e = 0; e < n; ++e)
+      for (int r = 0; r < m; ++r) sum[r] = static_cast<float>(static_cast<double>(sum[r]) + term[r][e]);
+  }
+  for (int r = 0; r < m; ++r) mis.MISRHS[r] = sum[r];
+  for (int r = 0; r < m; ++r) {
+    const double* zj = zrow(uj[r]);
+    for (int c = 0; c < m; ++c) {
+      const double* zi = zrow(uj[c]);
+      for (int e = 0; e < n; ++e) term[c][e] = zj[e] * zi[e] / eig.EIGVAL[e];
+    }
+    sum.fill(0.0f);
+    for (int e = 0; e < n; ++e)
+      for (int c = 0; c < m; ++c) sum[c] = static_cast<float>(static_cast<double>(sum[c]) + term[c][e]);
+    for (int c = 0; c < m; ++c) mis.mat(r + 1, c + 1) = sum[c];
   }
   if (nunk == 1)
     mis.MISEST[0] = -mis.MISRHS[0] / mis.mat(1, 1);

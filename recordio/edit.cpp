@@ -1,8 +1,8 @@
 // Value editing, one family per type. Reals are measured, then emitted: the digits of the usual
-// Fw.d come from integer arithmetic on the exact binary value, all others from std::to_chars
-// with an explicit precision (either way exact ties round to even on the binary value, as
-// printf does); the layout (sign, optional zero, point, exponent) is ours. Nothing here
-// allocates.
+// Fw.d and of Ew.d and Dw.d come from integer arithmetic on the exact binary value, the rest
+// from std::to_chars with an explicit precision (either way exact ties round to even on the
+// binary value, as printf does); the layout (sign, optional zero, point, exponent) is ours.
+// Nothing here allocates.
 #include <charconv>
 #include <cmath>
 #include <cstring>

@@ -31,14 +31,14 @@ mkdir -p "$out"
 cp examples/example.par examples/*.dat "$out/"
 echo "running the example study in $out, one program after another"
 
-run() {  # run PROGRAM ANSWERS: one program of the study, its console kept beside its reports
-  local prog=$1 answers=$2 exe status=0
+run() {  # run PROGRAM ANSWERS [CONSOLE]: one program of the study, its console kept beside its reports
+  local prog=$1 answers=$2 console=${3:-$1-console.txt} exe status=0
   exe=$(find "$build" -type f -name "$prog" -perm -u+x | head -n 1)
   if [ -z "$exe" ]; then echo "($prog is not built yet)"; return; fi
   echo "== $prog, answering from examples/$answers"
-  (cd "$out" && "$exe" < "$top/examples/$answers" > "$prog-console.txt") || status=$?
+  (cd "$out" && "$exe" < "$top/examples/$answers" > "$console") || status=$?
   if [ "$status" != 0 ]; then echo "   $prog stopped with exit status $status"; fi
-  echo "   console transcript: $out/$prog-console.txt"
+  echo "   console transcript: $out/$console"
 }
 
 # 1. TELMAR forms the core group of source A and measures the two other groups against it.
@@ -62,6 +62,8 @@ run grpdist1 grpdist1-answers.txt
 # the whole study into a sub data file (one label has no match and is reported on the console).
 cp examples/study-labels.txt "$out/"
 run ridurua ridurua-answers.txt
+# GRPDIST again, on the seven specimens of RIDURUA's sub data file.
+[ -f "$out/study-sub.dat" ] && run grpdist grpdist-sub-answers.txt grpdist-sub-console.txt
 
 # Last: DARNEK clusters WENTROP's similarity matrix (wentrop-matrix.sim): average link, labelled,
 # scale by value, single spacing, labels attached to the tree.

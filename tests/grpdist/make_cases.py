@@ -160,6 +160,9 @@ def grpdist_cases():
     c.file("samples.dat", sample_file(SAMPLES5))
     c.answers(["groups.dat", "samples.dat", "groups.dat", "1", "3", "5", sample_format(5), FMTG])
 
+    c = Case(s, "long_file_names", "file names of 30 characters are taken whole by the A70 answers")
+    standard(c, [CLAY_A], SAMPLES5[:1], 5, names=("groups-file-with-long-name.dat", "sample-file-with-long-name.dat", "report.txt"))
+
     c = Case(s, "sub_data_file_samples", "the samples read from a sub data file (an empty record, the label and six values, then records of nine blanks and six values), its two trailing records ignored")
     c.file("groups.dat", group_file([("G-A", [(10 + e, 1 + e / 10) for e in range(1, 8)]), ("G-B", [(20 + e, 2) for e in range(1, 8)])]))
     sub = []
@@ -197,6 +200,9 @@ def grpdist1_cases():
 
     c = Case(s, "zero_spread_in_listing", "a zero spread in group 2: the listing of (sample 1, group 1) is written, then the failure stop, exit 1")
     standard(c, [("CLAY-A", CLAY_A[1][:3]), ("FLAT", [(12, 1), (18, 0), (33, 3)])], [("S-ONE", [12, 20, 30]), ("S-TWO", [14, 28, 36])], 3)
+
+    c = Case(s, "long_file_names", "the A25 answer keeps the first 25 characters of a 30-character name: that file does not exist, is created empty, and reading the groups from it on channel 1 runs past its end, exit 1")
+    standard(c, [CLAY_A], SAMPLES5[:1], 5, names=("groups-file-with-long-name.dat", "sample-file-with-long-name.dat", "report.txt"))
 
     c = Case(s, "samples_above_table", "NS 1001 is above GRPDIST1's table of 1000: the failure stop naming the count and the size, exit 1")
     standard(c, groups3, SAMPLES5, 5, counts=(3, 1001, 5))

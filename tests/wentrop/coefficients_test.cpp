@@ -124,6 +124,10 @@ TEST(Transforms, StandardizationCases) {
       {"no present value stays missing", {0, 0, 0}, {99, 99, 99}},
       {"all equal: every value is the mean", {0.1F, 0.1F, 0.1F}, {0, 0, 0}},
       {"two values: divisor count - 1", {2, 0, 4}, {-0.70710677F, 99, 0.70710677F}},
+      // Three neighbouring floats around 0.3, none equal to their rounded mean 0.300000042:
+      // the 32-bit radicand comes out -1.49E-8 (found by a search over such triples), taken
+      // as a standard deviation of 0, so every value becomes 0.0 and none is NaN.
+      {"radicand rounded below 0", {0.300000101F, 0.299999923F, 0.300000072F}, {0, 0, 0}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);

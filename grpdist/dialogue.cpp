@@ -13,14 +13,7 @@ constexpr std::size_t kFormatLength = 70;  // the record-format answers (A70)
 
 void open_file(const Build& b, FileRole role, const std::string& answer) {
   int channel = b.channel_of(role);
-  std::string name = recordio::dialogue::plain_file_name(answer, channel, static_cast<std::size_t>(b.name_width));
-  if (!recordio::io().open_or_create(channel, name)) {
-    recordio::Error e("cannot open the file");
-    e.file = name.substr(0, name.find_last_not_of(' ') + 1);
-    e.channel = channel;
-    e.full = e.describe();
-    throw e;
-  }
+  recordio::dialogue::open_plain_file(answer, channel, static_cast<std::size_t>(b.name_width));
 }
 
 std::int32_t count_answer(const char* question) {

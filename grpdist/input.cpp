@@ -21,16 +21,6 @@ const recordio::Format& typed_format(const std::string& answer, const char* what
   }
 }
 
-[[noreturn]] void read_past_end(int channel, const char* file_kind) {
-  auto& io = recordio::io();
-  recordio::Error e(std::string("read past the end of the ") + file_kind);
-  e.file = io.file_name(channel);
-  e.channel = channel;
-  e.record = io.record_number(channel) + 1;  // the record that was not there
-  e.full = e.describe();
-  throw e;
-}
-
 }  // namespace
 
 void read_groups(GroupTables& t, const Counts& c, const RecordFormats& f, int channel) {
@@ -39,11 +29,11 @@ void read_groups(GroupTables& t, const Counts& c, const RecordFormats& f, int ch
   // The group record format is compiled when it is first needed: with no elements it is never used.
   const recordio::Format* fmtg = nullptr;
   for (int g = 1; g <= c.NG; ++g) {
-    if (io.read(channel, "(A10)", t.gname(g)) == recordio::ReadStatus::End) read_past_end(channel, "group data file");
+    if (io.read(channel, "(A10)", t.gname(g)) == recordio::ReadStatus::End) recordio::fail_past_end(channel, "group data file");
     for (int e = 1; e <= c.NE; ++e) {
       if (!fmtg) fmtg = &typed_format(f.FMTG, "input group data");
       if (io.read(channel, *fmtg, t.gmean(g, e), t.gsprd(g, e)) == recordio::ReadStatus::End)
-        read_past_end(channel, "group data file");
+        recordio::fail_past_end(channel, "group data file");
     }
   }
 }
@@ -56,7 +46,7 @@ void read_samples(GroupTables& t, const Counts& c, const RecordFormats& f, int c
   for (int s = 1; s <= c.NS; ++s) {
     std::span<float> values(&t.conc(s, 1), ne);
     if (io.read(channel, fmtc, t.sname(s), values) == recordio::ReadStatus::End)
-      read_past_end(channel, "sample data file");
+      recordio::fail_past_end(channel, "sample data file");
   }
 }
 

@@ -5,6 +5,7 @@
 #include "grpdist/input.hpp"
 #include "grpdist/report.hpp"
 #include "grpdist/tables.hpp"
+#include "recordio/dialogue.hpp"
 #include "recordio/recordio.hpp"
 
 namespace grpdist {
@@ -35,7 +36,7 @@ void run(const Build& b) {
   io.close(b.group_channel);
   io.close(b.sample_channel);
   io.close(report);
-  io.write(recordio::kConsole, "(' Stop - Program terminated.')");
+  recordio::dialogue::plain_stop_line();
 }
 
 int main_of(const Build& b, int argc, char** argv) {

@@ -604,6 +604,15 @@ Channels& io() {
   return channels;
 }
 
+void fail_past_end(int channel, std::string_view what) {
+  Error e("read past the end of the " + std::string(what));
+  e.file = io().file_name(channel);
+  e.channel = channel;
+  e.record = io().record_number(channel) + 1;
+  e.full = e.describe();
+  throw e;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Internal texts
 // ---------------------------------------------------------------------------------------------

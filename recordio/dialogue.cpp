@@ -109,4 +109,17 @@ std::string plain_file_name(std::string_view answer, int channel, std::size_t le
   }
 }
 
+void open_plain_file(std::string_view answer, int channel, std::size_t length, PlainOpen how) {
+  const std::string name = plain_file_name(answer, channel, length);
+  const bool opened = how == PlainOpen::Emptied ? io().open_emptied(channel, name) : io().open_or_create(channel, name);
+  if (opened) return;
+  Error e("cannot open the file");
+  e.file = name.substr(0, name.find_last_not_of(' ') + 1);
+  e.channel = channel;
+  e.full = e.describe();
+  throw e;
+}
+
+void plain_stop_line() { io().write(kConsole, "(' Stop - Program terminated.')"); }
+
 }  // namespace recordio::dialogue

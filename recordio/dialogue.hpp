@@ -72,4 +72,14 @@ std::string ask_file_name(const std::function<void()>& ask, std::size_t length,
 // blank. Returns the name (`length` characters, blank-padded; an argument is cut to length).
 std::string plain_file_name(std::string_view answer, int channel, std::size_t length);
 
+// How the plain runtime opens a file: as it is (an existing file, or a missing one created
+// empty), or emptied as well (RIDURUA's dummy file, whose earlier contents must never be read).
+enum class PlainOpen { AsItIs, Emptied };
+// Opens the file that `answer` names, by the file-name rule above, on `channel`. A failed open
+// (a folder, no permission, or the file already open on another channel of the run) is the
+// failure stop naming the file and the channel.
+void open_plain_file(std::string_view answer, int channel, std::size_t length, PlainOpen how = PlainOpen::AsItIs);
+// The console line that ends a normal run of the plain runtime: "Stop - Program terminated.".
+void plain_stop_line();
+
 }  // namespace recordio::dialogue

@@ -328,6 +328,11 @@ class Channels {
 // The program's channel table (one per process). The failure stop closes it.
 Channels& io();
 
+// A read that came to the end of its file where the run needs one more record: the failure stop
+// "read past the end of the " + `what`, naming the file, its channel and the record that was not
+// there.
+[[noreturn]] void fail_past_end(int channel, std::string_view what);
+
 // ---------------------------------------------------------------------------------------------
 // Internal texts
 // ---------------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ using recordio::dialogue::read_text;
 
 // A question: two blanks (the first is the carriage control) and its text; the cursor stays
 // behind it for the answer.
-void ask(std::string_view text) { recordio::io().write(recordio::kConsole, "('  ',A)", text); }
+void ask(std::string_view text) { recordio::dialogue::line(text, 1); }
 
 std::int32_t ask_count(std::string_view question) {
   ask(question);

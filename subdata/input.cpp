@@ -12,13 +12,7 @@ namespace {
 // A read that came to the end of its file is the failure stop, naming the file, its channel and
 // the record that was missing.
 void expect_record(recordio::ReadStatus status, int channel, const char* what) {
-  if (status == recordio::ReadStatus::Ok) return;
-  recordio::Error e(std::string("read past the end of the ") + what);
-  e.file = recordio::io().file_name(channel);
-  e.channel = channel;
-  e.record = recordio::io().record_number(channel) + 1;
-  e.full = e.describe();
-  throw e;
+  if (status != recordio::ReadStatus::Ok) recordio::fail_past_end(channel, what);
 }
 
 std::size_t size_of(std::int32_t count) { return count > 0 ? static_cast<std::size_t>(count) : 0; }
@@ -61,7 +55,6 @@ void size_tables(Tables& t) {
 }
 
 void read_inputs(Tables& t) {
-  recordio::Routine here("RIDURUA");
   recordio::Channels& io = recordio::io();
   // One read statement for all lines: a format of one text field is taken again for every entry.
   if (!t.LINE.empty()) {

@@ -40,11 +40,6 @@ struct Tables {
   std::string FMTD = std::string(kTextLength, ' ');
   std::string FMTL = std::string(kTextLength, ' ');
   std::int32_t NMAST = 0, NELEM = 0, NLINES = 0, NOUT = 0;
-
-  double value(int sample, int element) const {  // 0-based
-    return VALTAB[static_cast<std::size_t>(sample) * static_cast<std::size_t>(NELEM > 0 ? NELEM : 0) +
-                  static_cast<std::size_t>(element)];
-  }
 };
 
 // Stops the run (plain failure stop) when a count is larger than its table; a count of zero or

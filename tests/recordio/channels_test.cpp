@@ -189,6 +189,24 @@ TEST_F(ChannelsTest, OpenOrCreateReadsAFileItMayNotWrite) {
   EXPECT_EQ(slurp(dir / "archive.dat"), "kept 1\n");
 }
 
+TEST_F(ChannelsTest, PastTheEndNamesFileChannelAndTheMissingRecord) {
+  { std::ofstream(dir / "groups.dat") << "ONE\n"; }
+  ASSERT_TRUE(recordio::io().open_existing(4, path("groups.dat")));
+  std::string s(3, ' ');
+  ASSERT_EQ(recordio::io().read(4, "(A3)", s), ReadStatus::Ok);
+  ASSERT_EQ(recordio::io().read(4, "(A3)", s), ReadStatus::End);
+  try {
+    recordio::fail_past_end(4, "group data file");
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.message, "read past the end of the group data file");
+    EXPECT_EQ(e.file, path("groups.dat"));
+    EXPECT_EQ(e.channel, 4);
+    EXPECT_EQ(e.record, 2);
+  }
+  recordio::io().close(4);
+}
+
 TEST_F(ChannelsTest, WriteRewindReadBack) {
   ASSERT_TRUE(ch.create_new(7, path("fit.dat")));
   ch.write(7, "(A8,2F8.2)", "SPEC1   ", 1.5f, 2.25f);

@@ -2,8 +2,10 @@
 #include "recordio/dialogue.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -196,6 +198,42 @@ TEST(Dialogue, PlainFileNameTakesTheAnswerThenAnArgumentThenAsksByUnit) {
   EXPECT_EQ(asked, "asked.dat" + std::string(61, ' '));
   EXPECT_EQ(shown, "File name missing or blank - please enter file name\nUNIT 9? \nUNIT 9? \nUNIT 9? \n");
   recordio::set_arguments(1, argv);
+}
+
+TEST(Dialogue, PlainOpenTakesTheFileAsItIsOrEmptiedAndStopsNamingFileAndChannel) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("plain_open_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string kept = (dir / "kept.dat").string(), stale = (dir / "stale.out").string();
+  std::FILE* f = std::fopen(kept.c_str(), "w");
+  std::fputs("kept\n", f);
+  std::fclose(f);
+  f = std::fopen(stale.c_str(), "w");
+  std::fputs("old 1 2 3\n", f);
+  std::fclose(f);
+  recordio::Error refused;
+  const std::string shown = converse(
+      "",
+      [&] {
+        dialogue::open_plain_file(kept, 1, 70);
+        dialogue::open_plain_file(stale, 2, 70, dialogue::PlainOpen::Emptied);
+        dialogue::open_plain_file((dir / "new.dat").string(), 9, 70);  // a missing file is created
+        try {
+          dialogue::open_plain_file(kept, 3, 70);  // open on channel 1 already
+        } catch (const recordio::Error& e) {
+          refused = e;
+        }
+        dialogue::plain_stop_line();
+      },
+      recordio::ConsoleDialect::Limited);
+  EXPECT_EQ(fs::file_size(kept), 5u);
+  EXPECT_EQ(fs::file_size(stale), 0u);
+  EXPECT_TRUE(fs::exists(dir / "new.dat"));
+  EXPECT_EQ(refused.message, "cannot open the file");
+  EXPECT_EQ(refused.file, kept);
+  EXPECT_EQ(refused.channel, 3);
+  EXPECT_EQ(shown, "Stop - Program terminated.\n");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,6 +13,7 @@
 
 #include "recordio/recordio.hpp"
 #include "subdata/subdata.hpp"
+#include "tests/support/in_process_runs.hpp"
 
 namespace {
 
@@ -110,7 +110,7 @@ Study draw_study(Draw& d) {
 
 TEST(RandomRuns, OnlyNormalStopsAndFailureStops) {
   const fs::path top = fs::temp_directory_path() / ("subdata-random-" + std::to_string(::getpid()));
-  const fs::path home = fs::current_path();
+  const suite_tests::QuietErrorOutput quiet;
   Draw d(20261231);
   int normal = 0, stopped = 0;
   for (int run = 0; run < 300; ++run) {
@@ -128,24 +128,20 @@ TEST(RandomRuns, OnlyNormalStopsAndFailureStops) {
     for (std::string& a : args) argv.push_back(a.data());
     recordio::set_arguments(static_cast<int>(argv.size()), argv.data());
 
-    fs::current_path(dir);
-    std::FILE* in = std::fopen("answers.txt", "r");
-    std::FILE* out = std::fopen("console.txt", "w");
-    recordio::io().set_console_streams(in, out);
-    try {
-      subdata::run();
-      ++normal;
-    } catch (const recordio::Error&) {
-      ++stopped;
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "not the failure stop: " << e.what();
-    }
-    recordio::io().close_all();
-    std::fclose(in);
-    std::fclose(out);
-    fs::current_path(home);
+    // The failure stop is an Error; any other exception coming out of the run is a fault.
+    const int status = suite_tests::run_in_folder(dir, recordio::StopStyle::Plain, [] {
+      try {
+        subdata::run();
+      } catch (const recordio::Error&) {
+        throw;
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "not the failure stop: " << e.what();
+        throw;
+      }
+    });
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+    (status == 0 ? normal : stopped) += 1;
   }
-  recordio::io().set_console_streams(stdin, stdout);
   recordio::io().set_console_dialect(recordio::ConsoleDialect::Full);
   fs::remove_all(top);
   // The draws must reach the sub data file often, not only the early failure stops.

@@ -25,25 +25,15 @@ auto& io() { return recordio::io(); }
   throw e;
 }
 
-// The end of a file inside a read the job needs: the failure stop, naming the missing record.
-[[noreturn]] void fail_end(int channel, std::string what) {
-  recordio::Error e(std::move(what));
-  e.file = io().file_name(channel);
-  e.channel = channel;
-  e.record = io().record_number(channel) + 1;
-  e.full = e.describe();
-  throw e;
-}
-
 template <class... T> void read_data(int channel, std::string_view fmt, T&&... targets) {
   if (io().read(channel, fmt, std::forward<T>(targets)...) == recordio::ReadStatus::End)
-    fail_end(channel, "end of file");
+    fail_end_of_file(channel, "end of file");
 }
 
 std::string parameter_card() {
   std::string card(80, ' ');
   if (io().read(kCardChannel, "(A80)", card) == recordio::ReadStatus::End)
-    fail_end(kCardChannel, "end of the card deck where a parameter card belongs");
+    fail_end_of_file(kCardChannel, "end of the card deck where a parameter card belongs");
   return card;
 }
 
@@ -265,6 +255,15 @@ bool punch(InterpreterState& s, WORK& w) {
 }
 
 }  // namespace
+
+void fail_end_of_file(int channel, std::string what) {
+  recordio::Error e(std::move(what));
+  e.file = io().file_name(channel);
+  e.channel = channel;
+  e.record = io().record_number(channel) + 1;
+  e.full = e.describe();
+  throw e;
+}
 
 void run_cards(InterpreterState& s, WORK& w) {
   for (bool go_on = true; go_on;) {

@@ -5,10 +5,16 @@
 // are the failure stop (recordio::Error).
 #pragma once
 
+#include <string>
+
 #include "darnek/state.hpp"
 
 namespace darnek {
 
 void run_cards(InterpreterState& state, WORK& work);
+
+// The end of a file inside a read the run needs: the failure stop, naming the file, the channel
+// and the record that was not there.
+[[noreturn]] void fail_end_of_file(int channel, std::string what);
 
 }  // namespace darnek

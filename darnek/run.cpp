@@ -14,14 +14,8 @@ namespace {
 auto& io() { return recordio::io(); }
 
 template <class... T> void read_header_record(std::string_view fmt, T&&... targets) {
-  if (io().read(kMatrixChannel, fmt, std::forward<T>(targets)...) == recordio::ReadStatus::End) {
-    recordio::Error e("end of file in the header of the similarity matrix file");
-    e.file = io().file_name(kMatrixChannel);
-    e.channel = kMatrixChannel;
-    e.record = io().record_number(kMatrixChannel) + 1;
-    e.full = e.describe();
-    throw e;
-  }
+  if (io().read(kMatrixChannel, fmt, std::forward<T>(targets)...) == recordio::ReadStatus::End)
+    fail_end_of_file(kMatrixChannel, "end of file in the header of the similarity matrix file");
 }
 }  // namespace
 

@@ -513,6 +513,38 @@ int field_end(const Field& f, int& consumed) {
 
 }  // namespace
 
+namespace {
+
+// Exact powers of ten in 64 bits (5**22 < 2**53).
+constexpr double kExact10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kExactDigits = 15;  // an integer of 15 digits is exact in 64 bits
+
+// The usual number of a data field (at most 15 significant digits, a power of ten within 22):
+// the integer of its digits and the power of ten are exact 64-bit reals, so one multiplication
+// or division rounds the decimal value once, correctly, to 64 bits. A 32-bit value is rounded
+// from that 64-bit one, which gives the same bits as rounding the decimal value directly unless
+// the 64-bit value is exactly halfway between two 32-bit ones (it lies then on the same side of
+// every halfway point as the decimal value); that case, and every other number, is left to the
+// general path (false).
+bool quick_real(std::uint64_t mantissa, int nd, long p10, bool is_float, double& v64, float& v32) {
+  if (nd > kExactDigits || p10 < -22 || p10 > 22) return false;
+  const double m = static_cast<double>(mantissa);
+  const double v = p10 < 0 ? m / kExact10[-p10] : m * kExact10[p10];
+  if (!is_float) {
+    v64 = v;
+    return true;
+  }
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  constexpr std::uint64_t kBelowFloat = (1ull << 29) - 1;  // 64-bit mantissa bits a 32-bit one drops
+  if ((bits & kBelowFloat) == (1ull << 28)) return false;  // halfway: decide from the digits
+  v32 = static_cast<float>(v);  // within 1e-22 .. 1e37: a normal 32-bit real
+  return true;
+}
+
+}  // namespace
+
 int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, std::int64_t hi, std::int64_t& out,
              const Place& pl, int col) {
   Field f{field, w};
@@ -564,6 +596,7 @@ int read_real(std::string_view field, const Node& n, const Modes& md, bool is_fl
   }
   constexpr int kKeep = 120;
   char digits[kKeep + 24];
+  std::uint64_t mantissa = 0;  // the first kExactDigits digits kept, as an integer
   int nd = 0;            // significant digits kept
   long shift = 0;        // powers of ten from digits dropped before the point
   int frac = 0;          // kept digits after the point
@@ -588,6 +621,7 @@ int read_real(std::string_view field, const Node& n, const Modes& md, bool is_fl
       continue;
     }
     if (nd < kKeep) {
+      if (nd < kExactDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
       digits[nd++] = c;
       if (point) ++frac;
     } else if (!point) {
@@ -625,7 +659,9 @@ int read_real(std::string_view field, const Node& n, const Modes& md, bool is_fl
   if (!has_exp) p10 -= md.scale;
   double v64 = 0;
   float v32 = 0;
-  if (nd > 0) {
+  if (nd > 0 && quick_real(mantissa, nd, p10, is_float, v64, v32)) {
+    // done: the value rounded once from its digits
+  } else if (nd > 0) {
     long magnitude = p10 + nd;  // value < 10**magnitude
     if (magnitude > 400) fail_at("real number out of range", pl, col);
     if (magnitude < -400) {

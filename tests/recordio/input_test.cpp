@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string>
 
 #include "recordio/recordio.hpp"
 
@@ -168,6 +172,54 @@ TEST(InputEditing, MultiRecordAndEnd) {
   recordio::detail::add(l3, c);
   // A record that ends in the middle of a multi-record format is end of file for that read.
   EXPECT_EQ(recordio::read_texts_list(recs, recordio::format("(I3)"), l3), ReadStatus::End);
+}
+
+// A number read into a 32-bit or 64-bit real is rounded once, from its decimal digits: the bits
+// are those strtof and strtod give (computed here as the independent reference) for seeded
+// random numbers of up to 17 significant digits with and without a point or an exponent, and
+// for numbers that lie within a hair of a point halfway between two 32-bit reals, where
+// rounding through 64 bits first would go wrong.
+TEST(InputEditing, RealsRoundOnceFromTheirDigits) {
+  std::mt19937_64 rng(1231);
+  int mismatches = 0;
+  for (int i = 0; i < 40000 && mismatches < 10; ++i) {
+    char text[64];
+    if (i % 4 == 3) {
+      // Halfway between two 32-bit reals, written with 15 significant digits.
+      const float f = std::ldexp(static_cast<float>((rng() >> 40) | 0x800000), static_cast<int>(rng() % 60) - 50);
+      const double half = static_cast<double>(f) + std::ldexp(1.0, std::ilogb(f) - 24);
+      std::snprintf(text, sizeof text, "%.*g", 13 + static_cast<int>(rng() % 5), half);
+    } else {
+      // Sign, digits with the point somewhere among them (or none), an exponent or none.
+      const int digits = 1 + static_cast<int>(rng() % 17);
+      const int point = rng() % 4 != 0 ? static_cast<int>(rng() % (digits + 1)) : -1;
+      char* p = text;
+      if (rng() % 2 == 0) *p++ = '-';
+      for (int k = 0; k < digits; ++k) {
+        if (k == point) *p++ = '.';
+        *p++ = static_cast<char>('0' + rng() % 10);
+      }
+      if (point == digits) *p++ = '.';
+      *p = '\0';
+      if (rng() % 3 == 0) std::snprintf(p, 8, "E%d", static_cast<int>(rng() % 41) - 20);  // within the 32-bit range
+    }
+    std::string field = std::string(30 - std::strlen(text), ' ') + text;
+    // F30.0: a number without a point has no implied decimals.
+    float got32 = 0;
+    double got64 = 0;
+    ASSERT_EQ(read_text(field, "(F30.0)", got32), ReadStatus::Ok) << text;
+    ASSERT_EQ(read_text(field, "(F30.0)", got64), ReadStatus::Ok) << text;
+    std::string c = text;
+    for (char& ch : c)
+      if (ch == 'E') ch = 'e';
+    const float want32 = std::strtof(c.c_str(), nullptr);
+    const double want64 = std::strtod(c.c_str(), nullptr);
+    if (bits(got32) != bits(want32) || std::memcmp(&got64, &want64, 8) != 0) {
+      ++mismatches;
+      ADD_FAILURE() << text << ": " << std::hexfloat << got32 << " strtof " << want32 << ", " << got64 << " strtod "
+                    << want64;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The compiled format: a validator that reports the first break of the notation with its
 // column, and a parse of the text, once, into a flat list that keeps groups and repeat counts.
 #include <cctype>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -287,12 +288,71 @@ struct TextHash {
 
 }  // namespace
 
+// Lays out the walk from the start to the final parenthesis (Format::plan), as format control
+// takes it: a repeated edit or group once per repeat. Not laid out (the walk is then taken edit
+// by edit) when it is long, or when so many control edits stand between two data edits that
+// format control stops it as running on without taking an item.
+void lay_out_plan(Format& f) {
+  constexpr long kMaxVisits = 65536;
+  std::vector<PlanStep> plan;
+  std::vector<std::uint32_t> ctrl, pending;
+  struct Level {
+    std::size_t open;
+    int left;
+  };
+  std::vector<Level> stack;
+  long visits = 0, idle = 0;
+  std::size_t pc = 0;
+  while (pc < f.nodes.size()) {
+    const Node& n = f.nodes[pc++];
+    if (++visits > kMaxVisits) return;
+    idle += n.op == Op::Slash ? n.rep : 1;
+    if (idle > 100000) return;  // far below the limit of format control, far above any real format
+    if (is_data(n.op)) {
+      for (int r = 0; r < n.rep; ++r) {
+        if (plan.size() >= Format::kMaxPlanSteps) return;
+        const auto begin = static_cast<std::uint32_t>(ctrl.size());
+        if (r == 0) ctrl.insert(ctrl.end(), pending.begin(), pending.end());
+        plan.push_back(PlanStep{static_cast<std::uint32_t>(pc - 1), 1, begin,
+                                  static_cast<std::uint32_t>(ctrl.size())});
+      }
+      pending.clear();
+      idle = 0;
+      continue;
+    }
+    switch (n.op) {
+      case Op::Open: stack.push_back(Level{pc - 1, n.rep}); break;
+      case Op::Close:
+        if (--stack.back().left > 0) pc = stack.back().open + 1;
+        else stack.pop_back();
+        break;
+      default: pending.push_back(static_cast<std::uint32_t>(pc - 1)); break;
+    }
+  }
+  const auto tail_begin = static_cast<std::uint32_t>(ctrl.size());
+  ctrl.insert(ctrl.end(), pending.begin(), pending.end());
+  for (std::size_t i = plan.size(); i-- > 1;) {
+    const PlanStep& next = plan[i];
+    if (next.node == plan[i - 1].node && next.ctrl_begin == next.ctrl_end) plan[i - 1].run = next.run + 1;
+  }
+  f.plan = std::move(plan);
+  f.plan_ctrl = std::move(ctrl);
+  f.tail_begin = tail_begin;
+  f.tail_end = static_cast<std::uint32_t>(f.plan_ctrl.size());
+  f.planned = true;
+}
+
 void compile(std::string_view text, Format& out) {
   out.text = std::string(text);
   out.nodes.clear();
   out.reversion = 0;
   out.has_data = false;
+  out.planned = false;
+  out.plan.clear();
+  out.plan_ctrl.clear();
+  out.tail_begin = out.tail_end = 0;
   Parser(text, out).run();
+  lay_out_plan(out);
 }
 
 const Format& format(std::string_view text) {

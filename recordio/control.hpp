@@ -188,7 +188,8 @@ inline void control_in(const Node& n, InCursor& c) {
 inline void do_control(const Node& n, OutCursor& c) { control_out(n, c); }
 inline void do_control(const Node& n, InCursor& c) { control_in(n, c); }
 
-template <class Cursor> void Control::control(const Node& n, Cursor& c) {
+// A control edit other than a group's parentheses and ":": a mode, or a call on the cursor.
+template <class Cursor> void carry_out(const Node& n, Modes& modes, Cursor& c) {
   switch (n.op) {
     case Op::P: modes.scale = n.k; break;
     case Op::BN: modes.blank_zero = false; break;
@@ -199,6 +200,8 @@ template <class Cursor> void Control::control(const Node& n, Cursor& c) {
     default: do_control(n, c); break;
   }
 }
+
+template <class Cursor> void Control::control(const Node& n, Cursor& c) { carry_out(n, modes, c); }
 
 template <class Cursor> const Node& Control::next(Cursor& c) {
   for (;;) {

@@ -33,12 +33,29 @@ struct Node {
   std::string text;  // literal text
 };
 
+// One data edit of a format's walk laid out in order (see Format::plan).
+struct PlanStep {
+  std::uint32_t node;        // the data edit, an index into nodes
+  std::uint32_t run;         // steps from this one on that take the same edit with nothing between
+  std::uint32_t ctrl_begin;  // the control edits carried out before it: plan_ctrl[begin, end)
+  std::uint32_t ctrl_end;
+};
+
 class Format {
  public:
   std::string text;
   std::vector<Node> nodes;  // the list inside the outermost parentheses
   std::size_t reversion = 0;  // index of the last outermost group's Open, or 0
   bool has_data = false;
+  // The walk from the start to the final parenthesis laid out once, when it takes at most
+  // kMaxPlanSteps data edits: every data edit in the order the walk meets it, repeats and groups
+  // unrolled, with the control edits (":" included) met before it. A write whose items all fit
+  // goes down this list instead of walking the groups with the repeat stack.
+  static constexpr std::size_t kMaxPlanSteps = 4096;
+  bool planned = false;
+  std::vector<PlanStep> plan;
+  std::vector<std::uint32_t> plan_ctrl;  // node indices
+  std::uint32_t tail_begin = 0, tail_end = 0;  // control edits after the last data edit
 };
 
 // Compiles without caching (the cache is format()).

@@ -4,12 +4,8 @@
 namespace recordio::detail {
 namespace {
 
-Slot& slot(OutList& l) {
-  if (l.n >= OutList::kMax) fail("too many items in one statement");
-  return l.slots[l.n];
-}
 void push(OutList& l, ItemKind k, const void* data, std::size_t count) {
-  if (l.n >= OutList::kMax) fail("too many items in one statement");
+  if (l.n >= OutList::kMax) too_many_items();
   l.items[l.n++] = OutItem{k, data, count};
 }
 void push(InList& l, ItemKind k, void* data, std::size_t count, bool single = false) {
@@ -19,17 +15,8 @@ void push(InList& l, ItemKind k, void* data, std::size_t count, bool single = fa
 
 }  // namespace
 
-void add(OutList& l, std::int32_t v) { Slot& s = slot(l); s.i32 = v; push(l, ItemKind::I32, &s.i32, 1); }
-void add(OutList& l, std::int16_t v) { Slot& s = slot(l); s.i16 = v; push(l, ItemKind::I16, &s.i16, 1); }
-void add(OutList& l, float v) { Slot& s = slot(l); s.f32 = v; push(l, ItemKind::F32, &s.f32, 1); }
-void add(OutList& l, double v) { Slot& s = slot(l); s.f64 = v; push(l, ItemKind::F64, &s.f64, 1); }
-void add(OutList& l, bool v) { Slot& s = slot(l); s.b = v; push(l, ItemKind::Bool, &s.b, 1); }
-void add(OutList& l, char v) { Slot& s = slot(l); s.c = v; push(l, ItemKind::Char, &s.c, 1); }
-void add(OutList& l, std::string_view v) {
-  Slot& s = slot(l);
-  s.text = TextRef{v.data(), v.size()};
-  push(l, ItemKind::Text, &s.text, 1);
-}
+void too_many_items() { fail("too many items in one statement"); }
+
 void add(OutList& l, std::span<const std::int32_t> v) { push(l, ItemKind::I32, v.data(), v.size()); }
 void add(OutList& l, std::span<const std::int16_t> v) { push(l, ItemKind::I16, v.data(), v.size()); }
 void add(OutList& l, std::span<const float> v) { push(l, ItemKind::F32, v.data(), v.size()); }

@@ -144,13 +144,21 @@ struct OutList {
   std::array<Slot, kMax> slots;
   std::size_t n = 0;
 };
-void add(OutList& l, std::int32_t v);
-void add(OutList& l, std::int16_t v);
-void add(OutList& l, float v);
-void add(OutList& l, double v);
-void add(OutList& l, bool v);
-void add(OutList& l, char v);
-void add(OutList& l, std::string_view v);
+[[noreturn]] void too_many_items();
+// One scalar, copied into the list's own slot (inline: a statement adds a few dozen of them).
+template <class T> void add_scalar(OutList& l, ItemKind kind, T Slot::*member, T v) {
+  if (l.n >= OutList::kMax) too_many_items();
+  Slot& s = l.slots[l.n];
+  s.*member = v;
+  l.items[l.n++] = OutItem{kind, &(s.*member), 1};
+}
+inline void add(OutList& l, std::int32_t v) { add_scalar(l, ItemKind::I32, &Slot::i32, v); }
+inline void add(OutList& l, std::int16_t v) { add_scalar(l, ItemKind::I16, &Slot::i16, v); }
+inline void add(OutList& l, float v) { add_scalar(l, ItemKind::F32, &Slot::f32, v); }
+inline void add(OutList& l, double v) { add_scalar(l, ItemKind::F64, &Slot::f64, v); }
+inline void add(OutList& l, bool v) { add_scalar(l, ItemKind::Bool, &Slot::b, v); }
+inline void add(OutList& l, char v) { add_scalar(l, ItemKind::Char, &Slot::c, v); }
+inline void add(OutList& l, std::string_view v) { add_scalar(l, ItemKind::Text, &Slot::text, TextRef{v.data(), v.size()}); }
 inline void add(OutList& l, const std::string& v) { add(l, std::string_view(v)); }
 // A C string (a pointer to char; a template, so that a char array is not taken for one).
 template <class P>

@@ -146,11 +146,48 @@ void put_run(const Node& n, const OutItem& it, std::size_t j, std::size_t got, c
 
 }  // namespace
 
+// The control edits plan_ctrl[begin, end) of a laid-out walk; with `at_end` (no item left) up
+// to a ":" only.
+void carry_out_range(const Format& f, std::uint32_t begin, std::uint32_t end, bool at_end, Modes& md,
+                     OutCursor& c) {
+  for (std::uint32_t q = begin; q < end; ++q) {
+    const Node& n = f.nodes[f.plan_ctrl[q]];
+    if (n.op == Op::Colon) {
+      if (at_end) return;
+      continue;  // items remain
+    }
+    carry_out(n, md, c);
+  }
+}
+
+// A write whose items all fit the laid-out walk: down the list, the same edits in the same
+// order as format control takes them.
+void write_planned(const Format& f, const OutList& items, OutCursor& c) {
+  Modes md;
+  std::size_t s = 0;
+  for (std::size_t k = 0; k < items.n; ++k) {
+    const OutItem& it = items.items[k];
+    for (std::size_t j = 0, got = 0; j < it.count; j += got, s += got) {
+      const PlanStep& st = f.plan[s];
+      carry_out_range(f, st.ctrl_begin, st.ctrl_end, false, md, c);
+      got = it.count - j < st.run ? it.count - j : st.run;
+      put_run(f.nodes[st.node], it, j, got, md, c);
+    }
+  }
+  // What stands before the next data edit, a ":" or the end.
+  if (s < f.plan.size()) carry_out_range(f, f.plan[s].ctrl_begin, f.plan[s].ctrl_end, true, md, c);
+  else carry_out_range(f, f.tail_begin, f.tail_end, true, md, c);
+  c.finish();
+}
+
 void write_items(const Format& f, const OutList& items, OutCursor& c) {
-  Control ctl(f);
   bool any = false;
-  for (std::size_t k = 0; k < items.n; ++k) any = any || items.items[k].count > 0;
+  std::size_t total = 0;
+  for (std::size_t k = 0; k < items.n; ++k) total += items.items[k].count;
+  any = total > 0;
   if (any && !f.has_data) no_data_edit(f, c.place());
+  if (f.planned && total <= f.plan.size()) return write_planned(f, items, c);
+  Control ctl(f);
   for (std::size_t k = 0; k < items.n; ++k) {
     const OutItem& it = items.items[k];
     for (std::size_t j = 0, got = 0; j < it.count; j += got) {

@@ -2,8 +2,11 @@
 // records an internal write produces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
+#include "recordio/format_internal.hpp"
 #include "recordio/recordio.hpp"
 
 namespace {
@@ -160,6 +163,60 @@ TEST(FormatControl, SkippedColumnsAreBlankAfterFailedAndLongerRecords) {
   EXPECT_THROW(recordio::write_text(30, "(A12,I3)", "HELLO WORLD!", "text"), recordio::Error);
   EXPECT_EQ(recordio::write_text(14, "(T10,A2,TL5,A1)", "AB", "C"), "      C  AB   ");
   EXPECT_EQ(records("(A20/5X,A1/T4,A1)", "ABCDEFGHIJKLMNOPQRST", "x", "y"), (V{"ABCDEFGHIJKLMNOPQRST", "     x", "   y"}));
+}
+
+// A format's walk is laid out once and a write whose items fit goes down that list. Seeded
+// random formats (repeats, nested groups, positioning, ":", "/", literals, modes) written with
+// item lists of every length up to beyond the list must give the records and errors that
+// format control gives walking the groups edit by edit.
+TEST(FormatControl, LaidOutWalkWritesWhatTheGroupWalkWrites) {
+  static const char* const pieces[] = {"I3",  "2I2",  "F6.2", "3F5.1", "E10.3", "1P",  "A1",  "3A1", "A",
+                                       "2X",  "T4",   "TL2",  "TR1",   "/",     "2/",  ":",   "'ab'", "SP",
+                                       "SS",  "2(",   "(",    "3(",    ")",     ")",   "1X",  "G9.2", "L2"};
+  std::mt19937 rng(911);
+  const std::vector<std::int32_t> ints = {7, -12, 345, 0, 99, -1, 42, 8, 1234, 5, 6, 77, 31, 2};
+  const std::vector<float> reals = {1.5F, -0.25F, 3.0F, 12.75F, -7.5F, 0.0F, 8.125F, 2.0F, 9.5F, 1.0F, 4.0F, 6.5F};
+  const std::string chars = "ABCDEFGHIJKLMNOP";
+  int compared = 0;
+  for (int iter = 0; iter < 1500; ++iter) {
+    std::string text = "(";
+    const int n = 1 + static_cast<int>(rng() % 9);
+    for (int i = 0; i < n; ++i) {
+      if (i > 0 && text.back() != '(') text += ',';
+      text += pieces[rng() % std::size(pieces)];
+    }
+    text += ")";
+    recordio::Format walked;
+    try {
+      recordio::compile(text, walked);
+    } catch (const recordio::Error&) {
+      continue;  // unbalanced: the compiler's own tests cover these
+    }
+    const recordio::Format& planned = recordio::format(text);
+    if (!planned.planned) continue;
+    walked.planned = false;
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, planned.plan.size(),
+                              planned.plan.size() + 1, std::size_t{12}}) {
+      SCOPED_TRACE(text + " with " + std::to_string(count) + " items");
+      auto run = [&](const recordio::Format& f) {
+        recordio::detail::OutList l;
+        const std::size_t kind = (iter + count) % 3;
+        if (kind == 0) recordio::detail::add(l, std::span<const std::int32_t>(ints.data(), std::min(count, ints.size())));
+        if (kind == 1) recordio::detail::add(l, std::span<const float>(reals.data(), std::min(count, reals.size())));
+        if (kind == 2) recordio::detail::add(l, std::span<const char>(chars.data(), std::min(count, chars.size())));
+        std::vector<std::string> recs(16, std::string(80, '#'));
+        try {
+          recordio::write_texts_list(recs, f, l);
+        } catch (const recordio::Error& e) {
+          recs.push_back(e.describe());
+        }
+        return recs;
+      };
+      EXPECT_EQ(run(planned), run(walked));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 500);
 }
 
 }  // namespace

@@ -104,7 +104,18 @@ constexpr int kQuickDecimals = 18;
 // are those printf gives). |v| = m * 2**q exactly and 10**d = 5**d * 2**d, so the product is
 // m * 5**d, which 128 bits hold, shifted by q + d. Returns false, leaving the work to the
 // general path, when the value is too large for the quick path; n < 10**19 otherwise.
-bool quick_fixed(double a, int d, std::uint64_t& n) {
+bool quick_fixed(double a, int d, std::uint64_t& n, bool is_float) {
+  if (is_float && d <= 9) {
+    // A 32-bit real has 24 significant bits and 10**d = 2**d * 5**d with 5**9 < 2**21: the
+    // 64-bit product is exact, and below 2**52 adding and taking away 2**52 rounds it to the
+    // nearest integer, an exact tie to the even one.
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double p = a * static_cast<double>(kPow10[d]);
+    if (p < kTwo52) {
+      n = static_cast<std::uint64_t>((p + kTwo52) - kTwo52);
+      return true;
+    }
+  }
   std::uint64_t bits;
   std::memcpy(&bits, &a, sizeof bits);
   int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -270,7 +281,7 @@ void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is
   const char sc = sign_char(negative, md);
   bool zero = false;
   std::uint64_t scaled = 0;
-  if (k == 0 && d >= 0 && d <= kQuickDecimals && quick_fixed(a, d, scaled)) {
+  if (k == 0 && d >= 0 && d <= kQuickDecimals && quick_fixed(a, d, scaled, is_float)) {
     // The field straight from the integer, right to left.
     const std::uint64_t whole = scaled / kPow10[d];
     int ni = 0;
@@ -282,7 +293,7 @@ void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is
     p = digits_before(p, whole, ni);
     if (zero) *--p = '0';
     if (sc) *--p = sc;
-    std::memset(dst, ' ', static_cast<std::size_t>(p - dst));
+    while (p > dst) *--p = ' ';
     return;
   }
   char ip[kBuf], fp[kBuf];

@@ -129,7 +129,9 @@ void put_run(const Node& n, const OutItem& it, std::size_t j, std::size_t got, c
       const char* chars = static_cast<const char*>(it.data);
       // One character per A1 (or A) field: the run is the characters themselves, copied at once.
       if (n.op == Op::A && n.w <= 1 && c.fits(got)) {
-        std::memcpy(c.field(static_cast<int>(got)), chars + j, got);
+        char* dst = c.field(static_cast<int>(got));
+        if (got == 1) *dst = chars[j];
+        else std::memcpy(dst, chars + j, got);
         return;
       }
       for (; j < end; ++j) put_text(n, std::string_view(chars + j, 1), c);

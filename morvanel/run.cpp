@@ -37,6 +37,9 @@ void end_of_run(MorvanelRun& r) {
       if (r.ANSMOR == 'N' || r.ANSMOR == 'n') break;
     }
   }
+  // Closed before they are listed: output that the file system could not take is the failure
+  // stop here, and the files are not reported as created.
+  io.close_files();
   empty(2);
   line("MORVANEL RUN COMPLETED");
   empty(2);

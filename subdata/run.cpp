@@ -29,6 +29,9 @@ void run() {
   size_tables(t);
   read_inputs(t);
   write_sub_file(t);
+  // Closed before the run says it has ended: a sub data file that the file system could not
+  // take is the failure stop, never a normal end.
+  recordio::io().close_files();
   recordio::dialogue::plain_stop_line();
 }
 

@@ -86,6 +86,9 @@ void run() {
   dialogue(r, s);
   read_input(r, s);
   compute_and_write(r, s);
+  // Closed before they are listed: output that the file system could not take is the failure
+  // stop here, and the files are not reported as created.
+  io().close_files();
   end_messages(r);
   io().close(kScratchChannel);  // deletes the scratch file
 }

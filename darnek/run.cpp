@@ -48,6 +48,9 @@ void CLS(WORK& work) {
   read_matrix_header(s);
   run_cards(s, work);
 
+  // Closed before it is listed: a dendrogram file that the file system could not take is the
+  // failure stop here, and it is not reported as created.
+  io().close_files();
   io().write(recordio::kConsole, "(' ',/,' ',/,'        DARNEK RUN COMPLETED')");
   io().write(recordio::kConsole, "(' ',/,'        DENDROGRAM FILE CREATED = ',A24)",
              std::string_view(a.dendrogram_name).substr(0, 24));

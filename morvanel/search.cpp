@@ -13,7 +13,7 @@
 
 namespace morvanel {
 
-Deviations deviations(const SearchBasis& b, const std::array<float, kMaxVariates>& RAW) {
+Deviations deviations(const SearchBasis& b, const std::array<float, kMaxVariates>& RAW, const RecordSource* source) {
   Deviations d;
   for (int i = 0; i < b.NSEL; ++i) {
     const float v = RAW[static_cast<std::size_t>(b.IPOS[i] - 1)];
@@ -29,7 +29,13 @@ Deviations deviations(const SearchBasis& b, const std::array<float, kMaxVariates
     }
     d.any_present = true;
     // Subtle: no 1.0E-4 rule here: a value of 1.0 has the logarithm 0 and the deviation -MEAN.
-    d.CDEV[i] = (b.logs ? recordio::log10_checked(v) : v) - b.MEAN[i];
+    float x = v;
+    if (b.logs) {
+      const std::size_t j = static_cast<std::size_t>(b.IPOS[i] - 1);
+      x = source ? datafiles::log10_concentration(v, source->channel, source->record, source->ident, (*source->symbols)[j])
+                 : recordio::log10_checked(v);
+    }
+    d.CDEV[i] = x - b.MEAN[i];
   }
   return d;
 }
@@ -137,10 +143,13 @@ void search_file(MorvanelRun& r, const SearchBasis& b, const telmar::CoordinateB
   std::array<float, kMaxVariates> raw{};
   std::array<float, kMaxVariates> csc{};
   // Read without logarithms: the record goes unchanged into the selected file.
-  while (telmar::read_specimen(kDataChannel, r.par, false, idin, raw)) {
+  for (;;) {
+    const long record = io().record_number(kDataChannel) + 1;  // where the specimen begins
+    if (!telmar::read_specimen(kDataChannel, r.par, false, idin, raw)) break;
     // A wholly blank record (a blank line at the end of a file) is not a specimen.
     if (is_blank_record(idin, raw, r.par.NVPAR)) continue;
-    Deviations d = deviations(b, raw);
+    const RecordSource source{kDataChannel, record, idin, &r.par.PSYM};
+    Deviations d = deviations(b, raw, &source);
     if (d.missing && b.MISS == 1) {
       io().write(kCon, "('0      SPECIMEN ',A8,' DELETED - DATA MISSING')", idin);
       continue;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "numerics/numerics.hpp"
 #include "telmar/coregroup.hpp"
@@ -34,7 +36,15 @@ struct Deviations {
 // CDEV of the record RAW (values as read): the deviation of each present value (of its base-10
 // logarithm under logarithms, a negative value being the failure stop) from the core mean; a
 // missing value gets 0.0 (MISS 2), the typed value's deviation (MISS 5) or 100.0.
-Deviations deviations(const SearchBasis& b, const std::array<float, telmar::kMaxVariates>& RAW);
+// With `source` the failure stop names the file, record, specimen and component of the value.
+struct RecordSource {
+  int channel = 0;
+  long record = 0;  // the record where the specimen begins
+  std::string_view ident;
+  const std::array<std::string, telmar::kMaxVariates>* symbols = nullptr;  // the parameter file's
+};
+Deviations deviations(const SearchBasis& b, const std::array<float, telmar::kMaxVariates>& RAW,
+                      const RecordSource* source = nullptr);
 
 // The best fit of a record with missing values (MISS 3 or 4): every deviation of exactly 100.0
 // is an unknown and takes its estimate; no mean is added.

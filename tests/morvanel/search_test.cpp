@@ -70,6 +70,18 @@ TEST(SearchDeviations, NegativeValueUnderLogarithmsIsTheFailureStop) {
   std::array<float, kMaxVariates> raw{};
   raw[0] = -5.0f;
   EXPECT_THROW(morvanel::deviations(b, raw), recordio::Error);
+  // Read from a comparison file, the stop names where the value came from.
+  std::array<std::string, kMaxVariates> symbols;
+  symbols[0] = "FE";
+  const morvanel::RecordSource source{1, 7, "SHERD 12", &symbols};
+  try {
+    morvanel::deviations(b, raw, &source);
+    ADD_FAILURE() << "no error";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.channel, 1);
+    EXPECT_EQ(e.record, 7);
+    EXPECT_NE(e.message.find("specimen SHERD 12, component FE"), std::string::npos) << e.message;
+  }
 }
 
 // Two variates whose characteristic vectors are turned by 30 degrees, variances 0.5 and 2.

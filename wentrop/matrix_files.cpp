@@ -1,6 +1,7 @@
 #include "wentrop/matrix_files.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "recordio/recordio.hpp"
@@ -72,6 +73,9 @@ class RowSorter {
   void pass(int j) {
     const int first = j / kBlock;
     extreme_[first] = block_extreme(first, j);  // place J-1 is settled
+    // The plain scan never leaves a NaN it starts on (no comparison with it holds): place J
+    // keeps it.
+    if (std::isnan(d_[static_cast<std::size_t>(j)])) return;
     const int blocks = (n_ + kBlock - 1) / kBlock;
     int best = first;
     for (int b = first + 1; b < blocks; ++b)
@@ -90,13 +94,16 @@ class RowSorter {
 
   bool at_least_as_good(float a, float b) const { return distance_ ? a <= b : a >= b; }
 
-  // The extreme of block b over its places from `from` on.
+  // The extreme of block b over its places from `from` on, NaN only when every one is NaN.
+  // Subtle: the plain scan never moves onto a NaN (no comparison with it holds), so a NaN
+  // (a cosine whose 32-bit sums overflowed) takes no place here, and a block of NaN loses to
+  // every other block in pass().
   float block_extreme(int b, int from) const {
     const int end = std::min(n_, (b + 1) * kBlock);
     float m = d_[static_cast<std::size_t>(from)];
     for (int k = from + 1; k < end; ++k) {
       const float v = d_[static_cast<std::size_t>(k)];
-      m = at_least_as_good(v, m) ? v : m;
+      m = std::isnan(m) || at_least_as_good(v, m) ? v : m;
     }
     return m;
   }

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <numeric>
@@ -115,6 +117,24 @@ TEST(SortedRows, TieGoesToTheLastMetInTheScan) {
   }
 }
 
+// Sorts a copy of d both ways, the plain sort in full and the shortened one for the first p
+// places, and expects those places alike: the same specimen and the same value to the bit.
+// Returns the fully sorted row.
+std::vector<float> expect_first_places_as_full_sort(const std::vector<float>& d, bool distance, int p) {
+  std::vector<std::int16_t> o1(d.size()), o2(d.size());
+  std::iota(o1.begin(), o1.end(), std::int16_t{0});
+  o2 = o1;
+  std::vector<float> d1 = d, d2 = d;
+  full_sort(d1, o1, distance);
+  wentrop::sort_row(d2, o2, distance, p);
+  for (int k = 0; k < p; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    EXPECT_EQ(o2[u], o1[u]) << k;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(d2[u]), std::bit_cast<std::uint32_t>(d1[u])) << k;
+  }
+  return d1;
+}
+
 TEST(SortedRows, FirstPlacesAsTheFullSortLeavesThem) {
   // Seeded rows with many ties: the places a block prints are the same after the shortened
   // sort as after every pass of the plain one.
@@ -127,18 +147,28 @@ TEST(SortedRows, FirstPlacesAsTheFullSortLeavesThem) {
     for (float& v : d) v = static_cast<float>(value(g)) * 0.5F;
     const bool distance = t % 2 == 0;
     const int p = std::min(places(g), n);
-    std::vector<std::int16_t> o1(d.size()), o2(d.size());
-    std::iota(o1.begin(), o1.end(), std::int16_t{0});
-    o2 = o1;
-    std::vector<float> d1 = d, d2 = d;
-    full_sort(d1, o1, distance);
-    wentrop::sort_row(d2, o2, distance, p);
-    for (int k = 0; k < p; ++k) {
-      EXPECT_EQ(o2[static_cast<std::size_t>(k)], o1[static_cast<std::size_t>(k)]) << k;
-      EXPECT_EQ(d2[static_cast<std::size_t>(k)], d1[static_cast<std::size_t>(k)]) << k;
-    }
+    const std::vector<float> d1 = expect_first_places_as_full_sort(d, distance, p);
     if (distance) EXPECT_TRUE(std::is_sorted(d1.begin(), d1.end()));
     else EXPECT_TRUE(std::is_sorted(d1.rbegin(), d1.rend()));
+  }
+}
+
+TEST(SortedRows, RowsHoldingNaNAsThePlainScanLeavesThem) {
+  // A cosine whose 32-bit sums overflowed (a concentration of 1.0E30 squares to infinity) is
+  // infinity over infinity: NaN. The plain scan never moves onto a NaN and never leaves one it
+  // starts on; the shortened sort must give the same places and must stay inside the row.
+  // Seeded rows, NaN at the start of a block of 32 included (the first place, the diagonal).
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::mt19937 g(5104);
+  std::uniform_int_distribution<int> size(1, 120), value(-3, 4), places(1, 125);
+  for (int t = 0; t < 400; ++t) {
+    SCOPED_TRACE(t);
+    const int n = size(g);
+    std::vector<float> d(static_cast<std::size_t>(n));
+    for (float& v : d) v = value(g) == 4 ? nan : static_cast<float>(value(g)) * 0.5F;
+    if (t % 3 == 0) d[0] = nan;
+    if (t % 5 == 0) std::fill(d.begin(), d.begin() + std::min(n, 40), nan);
+    expect_first_places_as_full_sort(d, t % 2 == 0, std::min(places(g), n));
   }
 }
 

@@ -593,8 +593,56 @@ int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, st
   return consumed;
 }
 
+namespace {
+
+// The usual data field, wholly in the record and written plainly: blanks, an optional sign,
+// digits with at most one point among them, blanks; no comma, exponent or blank among the
+// digits, and blanks not read as zeros. Read straight to the value the general reading below
+// gives (the same digits, the same power of ten, the same rounding); false for any other field.
+bool plain_real(std::string_view field, const Node& n, const Modes& md, bool is_float, double& out64, float& out32) {
+  const auto w = static_cast<std::size_t>(n.w);
+  if (md.blank_zero || field.size() < w) return false;
+  const char* p = field.data();
+  const char* const e = p + w;
+  while (p < e && *p == ' ') ++p;
+  if (p == e) return false;
+  bool neg = false;
+  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  std::uint64_t mantissa = 0;
+  int nd = 0, frac = 0, digits = 0;
+  bool point = false;
+  for (; p < e; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      if (point) ++frac;
+      if (nd == 0 && c == '0') continue;  // leading zeros are not significant digits
+      if (++nd > kExactDigits) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  while (p < e && *p == ' ') ++p;
+  if (p != e || digits == 0) return false;
+  // Without a point the last d digits are decimals; without an exponent the scale factor applies.
+  const long p10 = (point ? -frac : -n.d) - md.scale;
+  double v64 = 0;
+  float v32 = 0;
+  if (nd > 0 && !quick_real(mantissa, nd, p10, is_float, v64, v32)) return false;
+  if (neg) v32 = -v32, v64 = -v64;
+  out64 = v64;
+  out32 = v32;
+  return true;
+}
+
+}  // namespace
+
 int read_real(std::string_view field, const Node& n, const Modes& md, bool is_float, double& out64, float& out32,
               const Place& pl, int col) {
+  if (plain_real(field, n, md, is_float, out64, out32)) return n.w;
   Field f{field, n.w};
   int consumed = 0;
   int end = field_end(f, consumed);

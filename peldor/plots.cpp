@@ -104,16 +104,20 @@ void individual_plot(int out, const PageHeader& h, const ParameterFile& par, con
            "(/,/,'             ADJUSTED PLOT OF LOGARITHMS OF CONCENTRATIONS IN SPECIMEN ',A8,' OF TYPE ',A60,/,/,/)",
            s.ident, h.title);
   io.write(out, kAxis);
+  std::string row;  // blanks up to the position, then the mark; one text for every row
   for (int k = 0; k < cols.ncomp; ++k) {
     if (!present[k]) {
       io.write(out, kEmptyRow, cols.cname[k]);
       continue;
     }
     const int ipos = individual_position(l[k], cols.code[k]);
-    if (ipos >= 1)
-      plot_row(out, cols.cname[k], std::string(static_cast<std::size_t>(std::min(ipos - 1, 240)), ' ') + "O");
-    else
+    if (ipos >= 1) {
+      row.assign(static_cast<std::size_t>(std::min(ipos - 1, 240)), ' ');
+      row += 'O';
+      plot_row(out, cols.cname[k], row);
+    } else {
       io.write(out, "(' ',A8,'  =*')", cols.cname[k]);
+    }
   }
   io.write(out, kAxis);
   // Symbol, concentration text and unit of every column, in that order, as one list of texts.

@@ -3,7 +3,9 @@
 // data file.
 #include "morvanel/search.hpp"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "datafiles/datafiles.hpp"
@@ -178,6 +180,21 @@ void search_file(MorvanelRun& r, const SearchBasis& b, const telmar::CoordinateB
   write_file_notes(r);
 }
 
+// A file that this run is writing (the selected specimen data file or the computation resume
+// file) cannot be searched: its own matches would be appended to it while it is read, and the
+// search would never reach its end. Such a name is taken as a file that does not open.
+bool written_by_this_run(const std::string& name) {
+  const std::size_t end = name.find_last_not_of(' ');
+  if (end == std::string::npos) return false;
+  const std::string path = name.substr(0, end + 1);
+  for (const int ch : {kSelectedChannel, kResumeChannel}) {
+    if (!io().is_open(ch)) continue;
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, io().file_name(ch), ec)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void run_search(MorvanelRun& r) {
@@ -194,8 +211,13 @@ void run_search(MorvanelRun& r) {
   b.MISS = telmar::variance_below_floor(r.core()) ? 1 : r.cg.MISS;
   const telmar::CoordinateBasis coords(r.eig, b.NSEL);
   for (;;) {
-    r.DNAME = ask_file("COMPARISON DATA INPUT FILE = ", false,
-                       [](const std::string& n) { return open_input(kDataChannel, n); });
+    r.DNAME = ask_file("COMPARISON DATA INPUT FILE = ", false, [](const std::string& n) {
+      if (written_by_this_run(n)) {
+        io().close(kDataChannel);
+        return false;
+      }
+      return open_input(kDataChannel, n);
+    });
     search_file(r, b, coords);
     r.ANSMOR = ask_yes_no("SHOULD ANOTHER COMPARISON FILE BE SEARCHED? ", [] { empty(2); });
     if (!is_yes(r.ANSMOR)) return;

@@ -53,18 +53,20 @@ bool form_sums(CoreContext& c) {
         at[m] = i - 1;
         val[m++] = c.tables.x(k, i);
       }
+    // The sums of products and the pair counts are symmetric (xi * xj is xj * xi, bit for
+    // bit) and SY of a pair is SX of the pair the other way round: only SX is summed over every
+    // pair, SXY and NIJ over the pairs i <= j, and the rest is copied below. Every cell still
+    // adds its terms one by one in member order.
     if (m == n) {
       // A complete record: every pair counts (the same sums, without the gather).
       for (int j = 0; j < n; ++j) {
         const float xj = val[j];
         const std::size_t base = static_cast<std::size_t>(j) * kMaxVariates;
-        for (int i = 0; i < n; ++i) {
-          const float xi = val[i];
-          cg.SXY[base + i] = cg.SXY[base + i] + xi * xj;
-          cg.SX[base + i] = cg.SX[base + i] + xi;
-          cg.SY[base + i] = cg.SY[base + i] + xj;
+        for (int i = 0; i <= j; ++i) {
+          cg.SXY[base + i] = cg.SXY[base + i] + val[i] * xj;
           cg.NIJ[base + i] = cg.NIJ[base + i] + 1.0f;
         }
+        for (int i = 0; i < n; ++i) cg.SX[base + i] = cg.SX[base + i] + val[i];
       }
       continue;
     }
@@ -72,16 +74,23 @@ bool form_sums(CoreContext& c) {
       const float xj = val[b];
       const std::size_t base = static_cast<std::size_t>(at[b]) * kMaxVariates;
       for (int a = 0; a < m; ++a) {
-        const float xi = val[a];
         // Subtle: every partial sum is a 32-bit store.
         const std::size_t ij = base + static_cast<std::size_t>(at[a]);
-        cg.SXY[ij] = cg.SXY[ij] + xi * xj;
-        cg.SX[ij] = cg.SX[ij] + xi;
-        cg.SY[ij] = cg.SY[ij] + xj;
-        cg.NIJ[ij] = cg.NIJ[ij] + 1.0f;
+        if (a <= b) {
+          cg.SXY[ij] = cg.SXY[ij] + val[a] * xj;
+          cg.NIJ[ij] = cg.NIJ[ij] + 1.0f;
+        }
+        cg.SX[ij] = cg.SX[ij] + val[a];
       }
     }
   }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const std::size_t ij = static_cast<std::size_t>(j) * kMaxVariates + static_cast<std::size_t>(i);
+      const std::size_t ji = static_cast<std::size_t>(i) * kMaxVariates + static_cast<std::size_t>(j);
+      if (i > j) cg.SXY[ij] = cg.SXY[ji], cg.NIJ[ij] = cg.NIJ[ji];
+      cg.SY[ij] = cg.SX[ji];
+    }
   if (n == 0 || cg.RNS < 2.0f) return false;
   if (c.setup.hotelling && cg.RNS <= static_cast<float>(n)) return false;
   for (int i = 1; i <= n; ++i)

@@ -52,15 +52,63 @@ Square random_matrix(int n, std::mt19937& rng, float lo, float hi, float diagona
   return m;
 }
 
+// A matrix of a table of cases; `ties` when its entries repeat (the tie order is then checked).
+struct MatrixCase {
+  const char* what;
+  Square m;
+  MatrixKind kind;
+  bool ties = false;
+};
+
+// The entry between samples x and y as read, on the closeness scale (similarities negated).
+double entry(const Square& m, MatrixKind kind, int x, int y) {
+  const int r = std::max(x, y), c = std::min(x, y);
+  const double v = m[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+  return kind == MatrixKind::Similarity ? -v : v;
+}
+
+// The within-cluster rules from what they mean, over the samples of the union of a and b:
+// the mean of the off-diagonal entries (4), the mean of all entries with the diagonal (5), the
+// sum of all entries over the size (6); and Ward's criterion on the entries less the mean of
+// their two diagonal entries (7), in its closed form nA*nB/(nA+nB) * (2*mean between -
+// mean within a - mean within b), each mean over every ordered pair, the zero diagonal included.
+double within(const Square& m, MatrixKind kind, Method method, const std::vector<int>& a, const std::vector<int>& b) {
+  if (method == Method::NaturesGroups) {
+    const auto adjusted = [&](int x, int y) {
+      return x == y ? 0.0 : entry(m, kind, x, y) - (entry(m, kind, x, x) + entry(m, kind, y, y)) / 2;
+    };
+    const auto mean = [&](const std::vector<int>& p, const std::vector<int>& q) {
+      double sum = 0;
+      for (int x : p)
+        for (int y : q) sum += adjusted(x, y);
+      return sum / static_cast<double>(p.size() * q.size());
+    };
+    const double na = static_cast<double>(a.size()), nb = static_cast<double>(b.size());
+    return na * nb / (na + nb) * (2 * mean(a, b) - mean(a, a) - mean(b, b));
+  }
+  std::vector<int> u = a;
+  u.insert(u.end(), b.begin(), b.end());
+  double off = 0, diagonal = 0;
+  for (int x : u) {
+    diagonal += entry(m, kind, x, x);
+    for (int y : u)
+      if (y != x) off += entry(m, kind, x, y);
+  }
+  const double s = static_cast<double>(u.size());
+  if (method == Method::OffDiagonalMeanWithin) return off / (s * (s - 1));
+  if (method == Method::MeanWithin) return (off + diagonal) / (s * s);
+  return (off + diagonal) / s;
+}
+
 // Textbook linkage between two clusters of samples, from the sample-to-sample entries as read:
-// the smallest, largest or mean entry between them, on the closeness scale (similarities negated).
+// the smallest, largest or mean entry between them, on the closeness scale (similarities negated),
+// or the value of the union by a within-cluster rule (above).
 double linkage(const Square& m, MatrixKind kind, Method method, const std::vector<int>& a, const std::vector<int>& b) {
+  if (number_of(method) >= 4) return within(m, kind, method, a, b);
   double lo = std::numeric_limits<double>::infinity(), hi = -lo, sum = 0;
   for (int x : a)
     for (int y : b) {
-      const int r = std::max(x, y), c = std::min(x, y);
-      double v = m[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-      if (kind == MatrixKind::Similarity) v = -v;
+      const double v = entry(m, kind, x, y);
       lo = std::min(lo, v);
       hi = std::max(hi, v);
       sum += v;
@@ -123,13 +171,7 @@ void expect_linkage(const Square& m, MatrixKind kind, Method method, double tole
 // level of nesting.
 TEST(ClusteringTest, LinkageMethodsAgainstTheirDefinitions) {
   std::mt19937 rng(1231);
-  struct Case {
-    const char* what;
-    Square m;
-    MatrixKind kind;
-    bool ties;
-  };
-  std::vector<Case> cases;
+  std::vector<MatrixCase> cases;
   cases.push_back({"random distances", random_matrix(40, rng, 0.0f, 10.0f, 0.0f), MatrixKind::Distance, false});
   Square ties = random_matrix(30, rng, 0.0f, 1.0f, 0.0f);
   for (auto& row : ties)
@@ -142,7 +184,7 @@ TEST(ClusteringTest, LinkageMethodsAgainstTheirDefinitions) {
   cases.push_back({"two samples", Square{{0.0f, 0.0f}, {2.5f, 0.0f}}, MatrixKind::Distance, false});
   cases.push_back({"307 samples", random_matrix(307, rng, 0.0f, 100.0f, 0.0f), MatrixKind::Distance, false});
   cases.push_back({"307 similarities", random_matrix(307, rng, -1.0f, 1.0f, 1.0f), MatrixKind::Similarity, false});
-  for (const Case& c : cases) {
+  for (const MatrixCase& c : cases) {
     SCOPED_TRACE(c.what);
     {
       SCOPED_TRACE("single link");
@@ -155,6 +197,31 @@ TEST(ClusteringTest, LinkageMethodsAgainstTheirDefinitions) {
     if (!c.ties) {
       SCOPED_TRACE("average link");
       expect_linkage(c.m, c.kind, Method::AverageLink, 1e-5);
+    }
+  }
+}
+
+// The within-mean rules and natures groups against what they mean, on matrices whose clusters
+// grow to every size (the hand-worked four-sample matrix never merges two clusters of several
+// samples each next to a third). Reference: the rule's value for every pair of current clusters
+// recomputed from the original entries at each merge, in 64 bits (`within` above). Tolerance
+// 1e-4 relative: each entry is a 32-bit running update whose terms partly cancel (the sizes
+// weight values near one another), and errors grow with each level of nesting.
+TEST(ClusteringTest, WithinRulesAgainstTheirDefinitions) {
+  std::mt19937 rng(4711);
+  std::vector<MatrixCase> cases;
+  cases.push_back({"distances, zero diagonal", random_matrix(30, rng, 0.0f, 10.0f, 0.0f), MatrixKind::Distance, false});
+  Square varied = random_matrix(24, rng, 1.0f, 10.0f, 0.0f);
+  std::uniform_real_distribution<float> d(0.0f, 2.0f);
+  for (std::size_t i = 0; i < varied.size(); ++i) varied[i][i] = d(rng);
+  cases.push_back({"distances, diagonal of varied entries", varied, MatrixKind::Distance, false});
+  cases.push_back({"similarities, unit diagonal", random_matrix(25, rng, -1.0f, 1.0f, 1.0f), MatrixKind::Similarity, false});
+  for (const MatrixCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Method method : {Method::OffDiagonalMeanWithin, Method::MeanWithin, Method::WeightedMeanWithin,
+                          Method::NaturesGroups}) {
+      SCOPED_TRACE(method_name(method));
+      expect_linkage(c.m, c.kind, method, 1e-4);
     }
   }
 }

@@ -786,3 +786,27 @@ int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint
 }
 
 }  // namespace recordio::detail
+
+namespace recordio {
+
+namespace {
+Node fixed_node(int w, int d) {
+  Node n;
+  n.op = Op::F;
+  n.w = w;
+  n.d = d;
+  return n;
+}
+}  // namespace
+
+void edit_fixed_field(char* dst, int w, int d, float v) {
+  detail::edit_real(dst, fixed_node(w, d), static_cast<double>(v), true, Modes{});
+}
+
+void edit_fixed_field(char* dst, int w, int d, double v) {
+  detail::edit_real(dst, fixed_node(w, d), v, false, Modes{});
+}
+
+void edit_int_field(char* dst, int w, std::int32_t v) { detail::edit_int(dst, w, -1, v, Modes{}); }
+
+}  // namespace recordio

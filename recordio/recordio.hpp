@@ -94,6 +94,13 @@ class Format;  // opaque compiled form
 // text. A text that breaks the notation throws Error naming the column where it breaks.
 const Format& format(std::string_view text);
 
+// One field edited into a caller's buffer: exactly the `w` characters a write statement gives
+// for the value through Fw.d, or through Iw, at the start of the statement (no scale factor, no
+// plus sign). For rows that a program builds itself and writes as one text.
+void edit_fixed_field(char* dst, int w, int d, float v);
+void edit_fixed_field(char* dst, int w, int d, double v);
+void edit_int_field(char* dst, int w, std::int32_t v);
+
 // ---------------------------------------------------------------------------------------------
 // Item lists (used by the templates below; programs do not need these directly)
 // ---------------------------------------------------------------------------------------------

@@ -17,19 +17,35 @@ const std::array<std::string, 4> kORDW = {" FIRST", "SECOND", " THIRD", "FOURTH"
 
 constexpr int kPerPage = 14;
 
-// The report rows built of cells: each cell is an internal write of its own layout into a text
-// of fixed width (the layouts below), and the row writes the cells side by side as A9 or A10
-// fields. A cell layout that fills its width exactly and holds no slash writes the same
-// characters when its edit descriptors stand in the row in place of the A field, so the rows
-// are written in one statement each with the cell layout as the repeated group.
-constexpr std::string_view kVectorCell = "(F6.3,'(',I2,')')";      // A10 in "('0',A2,3X,12A10)"
-constexpr std::string_view kOriginalCell = "(F7.3,A1,A1)";         // A9 in "(' ',A2,2X,14A9)"
-constexpr std::string_view kCoordinateCell = "(F8.3,A1)";          // A9 in "(' ',I2,1X,14A9)" and the probability row
+// The report rows built of cells: each cell is the fixed-width text of its layout (below), and
+// the row stands the cells side by side as A9 or A10 fields. A cell layout that fills its width
+// exactly gives the same characters when its fields are edited straight into the row, so each row
+// is built here field by field with the editor a write statement uses, and written as one text
+// behind its leading fields.
+constexpr int kVectorWidth = 10;      // F6.3,'(',I2,')' in "('0',A2,3X,12A10)"
+constexpr int kOriginalWidth = 9;     // F7.3,A1,A1 in "(' ',A2,2X,14A9)"
+constexpr int kCoordinateWidth = 9;   // F8.3,A1 in "(' ',I2,1X,14A9)" and the probability row
 
-// A row layout `head` + count + the cell layout as a group + ")".
-const recordio::Format& row_format(std::string_view head, int count, std::string_view cell) {
-  return recordio::format(std::string(head) + std::to_string(count) + std::string(cell) + ")");
-}
+// The cells of one row, built left to right into one reused text.
+class RowCells {
+ public:
+  RowCells(int count, int width) : text_(static_cast<std::size_t>(std::max(count, 0) * width), ' '), at_(text_.data()) {}
+  void fixed(int w, int d, float v) { recordio::edit_fixed_field(take(w), w, d, v); }
+  void fixed(int w, int d, double v) { recordio::edit_fixed_field(take(w), w, d, v); }
+  void integer(int w, std::int32_t v) { recordio::edit_int_field(take(w), w, v); }
+  void mark(char m) { *take(1) = m; }
+  std::string_view text() const { return {text_.data(), static_cast<std::size_t>(at_ - text_.data())}; }
+  void restart() { at_ = text_.data(); }
+
+ private:
+  char* take(int w) {
+    char* p = at_;
+    at_ += w;
+    return p;
+  }
+  std::string text_;
+  char* at_;
+};
 
 }  // namespace
 
@@ -117,18 +133,19 @@ void write_characteristic_page(const CoreContext& c) {
     std::vector<std::int32_t> numbers;
     for (int j = jb; j <= je; ++j) numbers.push_back(j);
     io().write(ch, "('0',7X,12(I2,8X))", numbers);
-    static const recordio::Format& crow = row_format("('0',A2,3X,", 12, kVectorCell);
+    RowCells cells(je - jb + 1, kVectorWidth);
     for (int i = 1; i <= n; ++i) {
-      recordio::detail::OutList row;
-      recordio::detail::add(row, s.SSYM[i - 1]);
+      cells.restart();
       for (int j = jb; j <= je; ++j) {
         const double v = c.eig.vec(i, j);
         // The rounded percent that variate I contributes to the squared length of vector J.
         const auto ipct = static_cast<std::int32_t>(100.0 * v * v + 0.5);
-        recordio::detail::add(row, v);
-        recordio::detail::add(row, ipct);
+        cells.fixed(6, 3, v);
+        cells.mark('(');
+        cells.integer(2, ipct);
+        cells.mark(')');
       }
-      io().write_list(ch, crow, row);
+      io().write(ch, "('0',A2,3X,A)", s.SSYM[i - 1], cells.text());
     }
   }
 }
@@ -137,45 +154,52 @@ void write_coordinate_rows(const CoreContext& c, int kb, int ke) {
   const int ch = c.flavour.resume_channel;
   const int n = c.setup.NSEL;
   const CoreGroup& cg = c.cg;
-  static const recordio::Format& zrow = row_format("(' ',A2,2X,", 14, kOriginalCell);
-  static const recordio::Format& vrow = row_format("(' ',I2,1X,", 14, kCoordinateCell);
+  const int count = ke - kb + 1;
+  RowCells cells(count, std::max(kOriginalWidth, kCoordinateWidth));
   for (int j = 1; j <= n; ++j) {
-    recordio::detail::OutList row;
-    recordio::detail::add(row, c.setup.SSYM[j - 1]);
+    cells.restart();
     for (int k = kb; k <= ke; ++k) {
       // A value that does not fit (a division by a zero spread) shows as asterisks.
       const float z = (c.tables.x(k, j) - cg.MEAN[j - 1]) / cg.SD[j - 1];
-      recordio::detail::add(row, z);
-      recordio::detail::add(row, c.tables.mflag(k, j));
-      recordio::detail::add(row, std::fabs(z) > cg.DCRIT ? kStarMark : kBlankMark);
+      cells.fixed(7, 3, z);
+      cells.mark(c.tables.mflag(k, j));
+      cells.mark(std::fabs(z) > cg.DCRIT ? kStarMark : kBlankMark);
     }
-    io().write_list(ch, zrow, row);
+    // A page without specimens ends its rows at the symbol.
+    if (count > 0)
+      io().write(ch, "(' ',A2,2X,A)", c.setup.SSYM[j - 1], cells.text());
+    else
+      io().write(ch, "(' ',A2,2X,14(F7.3,A1,A1))", c.setup.SSYM[j - 1]);
   }
   io().write(ch, "('0',37X,'CHARACTERISTIC VECTOR STANDARDIZED COORDINATES',/,/)");
   for (std::int32_t e = 1; e <= n; ++e) {
-    recordio::detail::OutList row;
-    recordio::detail::add(row, e);
+    cells.restart();
     for (int k = kb; k <= ke; ++k) {
       const float v = cg.sc(k, e);
-      recordio::detail::add(row, v);
-      recordio::detail::add(row, std::fabs(v) > cg.DCRIT ? kStarMark : kBlankMark);
+      cells.fixed(8, 3, v);
+      cells.mark(std::fabs(v) > cg.DCRIT ? kStarMark : kBlankMark);
     }
-    io().write_list(ch, vrow, row);
+    if (count > 0)
+      io().write(ch, "(' ',I2,1X,A)", e, cells.text());
+    else
+      io().write(ch, "(' ',I2,1X,14(F8.3,A1))", e);
   }
 }
 
 void write_probability_rows(const CoreContext& c, int kb, int ke) {
   const int ch = c.flavour.resume_channel;
   // "('0',33X,'PERCENT PROBABILITIES OF BELONGING TO THE BASIC GROUP',/,/,4X,14A9)" with its cells.
-  static const recordio::Format& prow =
-      row_format("('0',33X,'PERCENT PROBABILITIES OF BELONGING TO THE BASIC GROUP',/,/,4X,", 14, kCoordinateCell);
-  recordio::detail::OutList row;
+  const int count = ke - kb + 1;
+  RowCells cells(count, kCoordinateWidth);
   for (int k = kb; k <= ke; ++k) {
     const float p = c.cg.PROB[k - 1];
-    recordio::detail::add(row, p);
-    recordio::detail::add(row, p <= c.setup.PCTEL ? kStarMark : kBlankMark);
+    cells.fixed(8, 3, p);
+    cells.mark(p <= c.setup.PCTEL ? kStarMark : kBlankMark);
   }
-  io().write_list(ch, prow, row);
+  if (count > 0)
+    io().write(ch, "('0',33X,'PERCENT PROBABILITIES OF BELONGING TO THE BASIC GROUP',/,/,4X,A)", cells.text());
+  else
+    io().write(ch, "('0',33X,'PERCENT PROBABILITIES OF BELONGING TO THE BASIC GROUP',/,/,4X,14(F8.3,A1))");
   if (c.setup.hotelling)
     io().write(ch, "('0PROBABILITIES DERIVED FROM HOTELLING''S T DISTRIBUTION FOR A LIMITED SAMPLE SIZE')");
   else

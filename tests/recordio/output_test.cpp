@@ -242,3 +242,42 @@ TEST(OutputEditing, ExponentDigitsAsPrintfGivesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field edited into a caller's buffer holds the characters a write through the format gives:
+// values of every size (asterisks when too wide), ties, signed zeros, not-a-number and infinity.
+TEST(OutputEditing, FieldEditedIntoABufferIsTheFieldOfAWrite) {
+  std::mt19937_64 rng(20261231);
+  const double specials[] = {0.0, -0.0, 0.0005, -0.0005, 0.0015, 999.9995, -99.9995, 1e30, -1e30,
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+  const struct { int w, d; } layouts[] = {{7, 3}, {8, 3}, {6, 3}, {4, 1}, {12, 0}, {20, 9}};
+  for (const auto& lay : layouts) {
+    const std::string fmt = "(F" + std::to_string(lay.w) + "." + std::to_string(lay.d) + ")";
+    for (int i = 0; i < 4000; ++i) {
+      double v = i < 12 ? specials[i] : std::ldexp(static_cast<double>(rng() >> 11) / 9007199254740992.0,
+                                                   static_cast<int>(rng() % 24) - 12);
+      if (i >= 12 && (rng() & 1)) v = -v;
+      const auto f = static_cast<float>(v);
+      std::string got(static_cast<std::size_t>(lay.w), '#');
+      SCOPED_TRACE(fmt + " " + std::to_string(v));
+      recordio::edit_fixed_field(got.data(), lay.w, lay.d, f);
+      EXPECT_EQ(got, write_text(static_cast<std::size_t>(lay.w), fmt, f));
+      recordio::edit_fixed_field(got.data(), lay.w, lay.d, v);
+      EXPECT_EQ(got, write_text(static_cast<std::size_t>(lay.w), fmt, v));
+    }
+  }
+  const std::int32_t ints[] = {0, 7, -7, 99, -9, 100, -10, 2147483647, -2147483647 - 1};
+  for (const int w : {1, 2, 3, 11}) {
+    const std::string fmt = "(I" + std::to_string(w) + ")";
+    for (const std::int32_t v : ints) {
+      SCOPED_TRACE(fmt + " " + std::to_string(v));
+      std::string got(static_cast<std::size_t>(w), '#');
+      recordio::edit_int_field(got.data(), w, v);
+      EXPECT_EQ(got, write_text(static_cast<std::size_t>(w), fmt, v));
+    }
+  }
+}
+
+}  // namespace

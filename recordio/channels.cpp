@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "recordio/control.hpp"
 
@@ -34,6 +35,10 @@ struct Chan {
   bool blocks = false;
   std::vector<char> ahead;  // bytes read from the file and not yet handed out as records
   std::size_t used = 0;     // of `ahead`, the bytes already handed out
+  // A regular file's stream buffer, larger than the C library's own, so that a long report
+  // costs a few dozen writes to the system, not a thousand. Shared by the copies of the entry
+  // so that it outlives the stream's closing.
+  std::shared_ptr<char[]> stream_buffer;
 };
 
 constexpr std::size_t kBlock = 65536;
@@ -316,6 +321,10 @@ bool Channels::Impl::open_file(int ch, std::string_view raw, Carriage cc, int fl
   c.dev = st.st_dev;
   c.ino = st.st_ino;
   c.blocks = S_ISREG(st.st_mode);
+  if (c.blocks) {
+    c.stream_buffer.reset(new char[kBlock]);
+    std::setvbuf(f, c.stream_buffer.get(), _IOFBF, kBlock);
+  }
   table[ch] = c;
   return true;
 }

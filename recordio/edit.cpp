@@ -264,8 +264,10 @@ constexpr char kDigitPairs[] =
     "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
     "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
-// Writes the n lowest decimal digits of v, ending just before `end`; returns where they start.
-char* digits_before(char* end, std::uint64_t v, int n) {
+// Writes the n lowest decimal digits of v, ending just before `end`; returns where they start
+// and leaves in v what stands above them (v / 10**n), so no division by a power of ten that is
+// not a constant is needed to split a number.
+char* digits_before(char* end, std::uint64_t& v, int n) {
   for (; n >= 2; n -= 2) {
     const std::uint64_t pair = v % 100;
     v /= 100;
@@ -273,29 +275,14 @@ char* digits_before(char* end, std::uint64_t v, int n) {
     end[0] = kDigitPairs[2 * pair];
     end[1] = kDigitPairs[2 * pair + 1];
   }
-  if (n == 1) *--end = static_cast<char>('0' + v % 10);
+  if (n == 1) *--end = static_cast<char>('0' + v % 10), v /= 10;
   return end;
 }
 
-void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is_float, const Modes& md) {
-  const char sc = sign_char(negative, md);
+// Fw.d from the digits of the general path (a scale factor, many decimals, large values); kept
+// apart so that the usual field does not carry its buffers.
+[[gnu::noinline]] void edit_fixed_general(char* dst, int w, int d, int k, double a, char sc, bool is_float) {
   bool zero = false;
-  std::uint64_t scaled = 0;
-  if (k == 0 && d >= 0 && d <= kQuickDecimals && quick_fixed(a, d, scaled, is_float)) {
-    // The field straight from the integer, right to left.
-    const std::uint64_t whole = scaled / kPow10[d];
-    int ni = 0;
-    while (ni < 19 && whole >= kPow10[ni]) ++ni;
-    const int len = fixed_length(w, ni, d, sc, zero);
-    if (len == 0) return stars(dst, w);
-    char* p = digits_before(dst + w, scaled % kPow10[d], d);
-    *--p = '.';
-    p = digits_before(p, whole, ni);
-    if (zero) *--p = '0';
-    if (sc) *--p = sc;
-    while (p > dst) *--p = ' ';
-    return;
-  }
   char ip[kBuf], fp[kBuf];
   int ni = 0;
   if (d >= kBuf || !fixed_digits(a, is_float, d, k, ip, ni, fp)) return stars(dst, w);
@@ -310,6 +297,29 @@ void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is
   p += ni;
   *p++ = '.';
   std::memcpy(p, fp, static_cast<std::size_t>(d));
+}
+
+void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is_float, const Modes& md) {
+  const char sc = sign_char(negative, md);
+  bool zero = false;
+  std::uint64_t scaled = 0;
+  if (k == 0 && d >= 0 && d <= kQuickDecimals && quick_fixed(a, d, scaled, is_float)) {
+    // The field straight from the integer, right to left: the decimals first, which leave the
+    // whole part in `scaled` (a field found too narrow then is all asterisks anyway).
+    char* p = digits_before(dst + w, scaled, d);
+    const std::uint64_t whole = scaled;
+    int ni = 0;
+    while (ni < 19 && whole >= kPow10[ni]) ++ni;
+    const int len = fixed_length(w, ni, d, sc, zero);
+    if (len == 0) return stars(dst, w);
+    *--p = '.';
+    p = digits_before(p, scaled, ni);
+    if (zero) *--p = '0';
+    if (sc) *--p = sc;
+    while (p > dst) *--p = ' ';
+    return;
+  }
+  edit_fixed_general(dst, w, d, k, a, sc, is_float);
 }
 
 int exp_digits(int x) {
@@ -424,20 +434,20 @@ void edit_exp(char* dst, int w, int d, int e, int k, char letter, double a, bool
 }  // namespace
 
 void edit_int(char* dst, int w, int m, std::int64_t v, const Modes& md) {
-  char buf[32];
-  bool neg = v < 0;
-  std::uint64_t a = neg ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  int n = 0;
-  char digits[24];
-  while (a > 0) digits[n++] = static_cast<char>('0' + a % 10), a /= 10;
-  if (m < 0 && n == 0) digits[n++] = '0';  // Iw of zero shows 0; Iw.0 of zero shows blanks
-  while (n < m && n < 24) digits[n++] = '0';
   if (m > 23) return stars(dst, w);
-  int len = 0;
-  char sc = sign_char(neg, md);
-  if (sc && n > 0) buf[len++] = sc;
-  for (int j = n - 1; j >= 0; --j) buf[len++] = digits[j];
-  place(dst, w, buf, len);
+  const bool neg = v < 0;
+  std::uint64_t a = neg ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  int n = 0;  // digits of |v| (below 10**19), none for zero
+  while (n < 19 && a >= kPow10[n]) ++n;
+  if (m < 0 && n == 0) n = 1;  // Iw of zero shows 0; Iw.0 of zero shows blanks
+  if (n < m) n = m;            // Iw.m: leading zeros up to m digits
+  const char sc = n > 0 ? sign_char(neg, md) : '\0';
+  const int len = n + (sc ? 1 : 0);
+  if (len > w) return stars(dst, w);
+  // Right to left, blanks before.
+  char* p = digits_before(dst + w, a, n);
+  if (sc) *--p = sc;
+  while (p > dst) *--p = ' ';
 }
 
 void edit_real(char* dst, const Node& n, double v, bool is_float, const Modes& md) {

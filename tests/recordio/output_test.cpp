@@ -241,6 +241,34 @@ TEST(OutputEditing, ExponentDigitsAsPrintfGivesThem) {
   }
 }
 
+// Iw, Iw.m and SP against printf's "%*.*d": digits, leading zeros, sign, asterisks when the
+// field is too narrow, and blanks only for Iw.0 of zero (printf's "%+.0d" would show a lone "+").
+TEST(OutputEditing, IntegerDigitsAreThoseOfPrintfForRandomValues) {
+  std::mt19937_64 rng(20261231);
+  int mismatches = 0;
+  for (int i = 0; i < 40000 && mismatches < 10; ++i) {
+    const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(rng() >> (rng() % 64)));
+    const int w = 1 + static_cast<int>(rng() % 14);
+    const int m = static_cast<int>(rng() % static_cast<unsigned>(w + 2)) - 1;  // -1: no minimum
+    const bool plus = rng() % 4 == 0;
+    char text[32];
+    if (m < 0) std::snprintf(text, sizeof text, "(%sI%d)", plus ? "SP," : "", w);
+    else std::snprintf(text, sizeof text, "(%sI%d.%d)", plus ? "SP," : "", w, m);
+    const std::string fmt = text;
+    const std::string got = rec(fmt, v);
+    char want[64];
+    std::snprintf(want, sizeof want, plus ? "%+*.*d" : "%*.*d", w, m < 0 ? 1 : m, v);
+    std::string expect = want;
+    if (v == 0 && m == 0) expect.clear();
+    if (static_cast<int>(expect.size()) > w) expect.assign(static_cast<std::size_t>(w), '*');
+    expect.erase(expect.find_last_not_of(' ') + 1);
+    if (got != expect) {
+      ++mismatches;
+      ADD_FAILURE() << fmt << " " << v << ": [" << got << "] printf [" << expect << "]";
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -133,6 +133,7 @@ void write_characteristic_page(const CoreContext& c) {
     std::vector<std::int32_t> numbers;
     for (int j = jb; j <= je; ++j) numbers.push_back(j);
     io().write(ch, "('0',7X,12(I2,8X))", numbers);
+    static const recordio::Format& vrow = recordio::format("('0',A2,3X,A)");
     RowCells cells(je - jb + 1, kVectorWidth);
     for (int i = 1; i <= n; ++i) {
       cells.restart();
@@ -145,7 +146,7 @@ void write_characteristic_page(const CoreContext& c) {
         cells.integer(2, ipct);
         cells.mark(')');
       }
-      io().write(ch, "('0',A2,3X,A)", s.SSYM[i - 1], cells.text());
+      io().write(ch, vrow, s.SSYM[i - 1], cells.text());
     }
   }
 }
@@ -155,6 +156,8 @@ void write_coordinate_rows(const CoreContext& c, int kb, int ke) {
   const int n = c.setup.NSEL;
   const CoreGroup& cg = c.cg;
   const int count = ke - kb + 1;
+  static const recordio::Format& zrow = recordio::format("(' ',A2,2X,A)");
+  static const recordio::Format& crow = recordio::format("(' ',I2,1X,A)");
   RowCells cells(count, std::max(kOriginalWidth, kCoordinateWidth));
   for (int j = 1; j <= n; ++j) {
     cells.restart();
@@ -167,7 +170,7 @@ void write_coordinate_rows(const CoreContext& c, int kb, int ke) {
     }
     // A page without specimens ends its rows at the symbol.
     if (count > 0)
-      io().write(ch, "(' ',A2,2X,A)", c.setup.SSYM[j - 1], cells.text());
+      io().write(ch, zrow, c.setup.SSYM[j - 1], cells.text());
     else
       io().write(ch, "(' ',A2,2X,14(F7.3,A1,A1))", c.setup.SSYM[j - 1]);
   }
@@ -180,7 +183,7 @@ void write_coordinate_rows(const CoreContext& c, int kb, int ke) {
       cells.mark(std::fabs(v) > cg.DCRIT ? kStarMark : kBlankMark);
     }
     if (count > 0)
-      io().write(ch, "(' ',I2,1X,A)", e, cells.text());
+      io().write(ch, crow, e, cells.text());
     else
       io().write(ch, "(' ',I2,1X,14(F8.3,A1))", e);
   }

@@ -1,5 +1,7 @@
 // Histograms of the standardized characteristic coordinates, one page per characteristic vector.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -60,9 +62,9 @@ const std::array<std::string_view, kRows> kLabels = [] {
 int histogram_row(float v) {
   const auto& lb = bounds().lower;
   if (v < lb[2]) return 1;
-  for (int k = kRows; k >= 2; --k)
-    if (v >= lb[static_cast<std::size_t>(k)]) return k;
-  return 0;  // not a number: no row
+  if (std::isnan(v)) return 0;  // not a number: no row
+  // The last row whose lower bound v reaches (the bounds rise row by row).
+  return static_cast<int>(std::upper_bound(lb.begin() + 2, lb.end(), v) - lb.begin()) - 1;
 }
 
 void write_histograms(TelmarRun& r) {
@@ -79,15 +81,18 @@ void write_histograms(TelmarRun& r) {
              s.RNAME, s.CDATE, s.CTIME, e, s.TITLE, s.DNAME);
     write_data_line(c, ch);
     // Each row's marks in input order: the specimens bucketed by row, a row keeping its first 120.
-    std::array<std::vector<std::string>, kRows + 1> rows;
+    // One character per mark, written as the A1 items of the row.
+    std::array<std::string, kRows + 1> rows;
     for (int k = 1; k <= r.tables.NTOT; ++k) {
       const auto row = static_cast<std::size_t>(histogram_row(r.cg.sc(k, e)));
       if (row == 0 || rows[row].size() >= kMaxMarks) continue;
-      rows[row].emplace_back(1, kMarks[static_cast<std::size_t>(r.tables.ISTAT[static_cast<std::size_t>(k - 1)])]);
+      rows[row].push_back(kMarks[static_cast<std::size_t>(r.tables.ISTAT[static_cast<std::size_t>(k - 1)])]);
     }
     static const recordio::Format& layout = recordio::format("(' ',A4,'  - ',120A1)");
-    for (int row = 1; row <= kRows; ++row)
-      io.write(ch, layout, kLabels[static_cast<std::size_t>(row - 1)], rows[static_cast<std::size_t>(row)]);
+    for (int row = 1; row <= kRows; ++row) {
+      const std::string& marks = rows[static_cast<std::size_t>(row)];
+      io.write(ch, layout, kLabels[static_cast<std::size_t>(row - 1)], std::span<const char>(marks.data(), marks.size()));
+    }
     io.write(ch,
              "('0',10X,'X = A BASIC GROUP SPECIMEN WITH COMPLETE DATA',20X,'O = BASIC GROUP SPECIMEN WITH < ',F4.2,"
              "' % PROBABILITY',/,11X,'* = BASIC GROUP SPECIMEN WITH CALCULATED DATA',20X,"

@@ -203,7 +203,7 @@ TEST(ListingName, FourteenCharactersOrTheWholeTrimmedName) {
   const Row rows[] = {
       {"sel.dat" + std::string(23, ' '), "sel.dat       "},
       {"abcdefghijklmn" + std::string(16, ' '), "abcdefghijklmn"},
-      {"selected-specimens.dat" + std::string(8, ' '), "selected-specimens.dat"},
+      {"chosen-sherds-list.dat" + std::string(8, ' '), "chosen-sherds-list.dat"},
       {std::string(30, ' '), std::string(14, ' ')},
   };
   for (const Row& r : rows) {

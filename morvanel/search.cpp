@@ -3,6 +3,7 @@
 // data file.
 #include "morvanel/search.hpp"
 
+#include <exception>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -42,16 +43,37 @@ Deviations deviations(const SearchBasis& b, const std::array<float, kMaxVariates
   return d;
 }
 
-void fit_unknowns(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel,
-                  std::array<float, kMaxVariates>& CDEV) {
-  std::array<bool, kMaxVariates> unknown{};
-  for (int i = 0; i < nsel; ++i) unknown[i] = CDEV[i] == kUnknownDeviation;
-  std::array<float, kMaxVariates> est{};
-  telmar::best_fit(eig, mis, nsel, unknown.data(), CDEV.data(), est.data());
+namespace {
+
+// The case of a record: every deviation of exactly 100.0 is an unknown.
+telmar::FitCase unknown_case(int nsel, const std::array<float, kMaxVariates>& CDEV) {
+  telmar::FitCase fc;
+  for (int i = 0; i < nsel; ++i) {
+    fc.unknown[static_cast<std::size_t>(i)] = CDEV[static_cast<std::size_t>(i)] == kUnknownDeviation;
+    fc.dev[static_cast<std::size_t>(i)] = CDEV[static_cast<std::size_t>(i)];
+  }
+  return fc;
+}
+
+// The system of a case whose sums are formed, solved, and its estimates put in.
+void take_estimates(telmar::FitBasis& fits, numerics::MISCOM& mis, const telmar::FitCase& fc, int nsel,
+                    std::array<float, kMaxVariates>& CDEV, std::array<float, kMaxVariates>& est) {
+  telmar::solve_fit(fits, mis, fc, est.data());
   // The estimates are deviations themselves: no mean is added, and an estimate of 0 is taken.
   int l = 0;
   for (int i = 0; i < nsel; ++i)
-    if (unknown[i]) CDEV[i] = est[l++];
+    if (fc.unknown[static_cast<std::size_t>(i)]) CDEV[static_cast<std::size_t>(i)] = est[static_cast<std::size_t>(l++)];
+}
+
+}  // namespace
+
+void fit_unknowns(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel,
+                  std::array<float, kMaxVariates>& CDEV) {
+  telmar::FitBasis fits(eig, nsel);
+  std::array<telmar::FitCase, 1> cases{unknown_case(nsel, CDEV)};
+  telmar::form_fit_sums(fits, cases);
+  std::array<float, kMaxVariates> est{};
+  take_estimates(fits, mis, cases[0], nsel, CDEV, est);
 }
 
 float search_percent(const SearchBasis& b, float cd2) {
@@ -134,47 +156,92 @@ bool is_blank_record(const std::string& ident, const std::array<float, kMaxVaria
   return true;
 }
 
+// One comparison record read ahead of its listing.
+struct Ahead {
+  long record = 0;  // where the specimen begins
+  std::string ident;
+  std::array<float, kMaxVariates> raw{};
+  Deviations d;
+  bool deleted = false;  // MISS 1 with a value missing
+  int fit = -1;          // its best fit among the batch's, or none
+};
+
+// Records read ahead and measured before their entries are listed, so that their best fits are
+// formed side by side.
+constexpr std::size_t kAhead = 32;
+
 // Searches the comparison file open on channel 1.
-void search_file(MorvanelRun& r, const SearchBasis& b, const telmar::CoordinateBasis& coords) {
+void search_file(MorvanelRun& r, const SearchBasis& b, const telmar::CoordinateBasis& coords, telmar::FitBasis& fits) {
   recordio::Routine here("SEARCH");
   write_file_header(r, b.MISS);
   const bool restricted = is_yes(r.ANSRES);
   const bool selecting = is_yes(r.ANSSEL);
   std::vector<Entry> line;
-  std::string idin;
-  std::array<float, kMaxVariates> raw{};
+  std::vector<Ahead> batch(kAhead);
+  std::vector<telmar::FitCase> cases;
+  std::array<float, kMaxVariates> est{};
   std::array<float, kMaxVariates> csc{};
-  // Read without logarithms: the record goes unchanged into the selected file.
-  for (;;) {
-    const long record = io().record_number(kDataChannel) + 1;  // where the specimen begins
-    if (!telmar::read_specimen(kDataChannel, r.par, false, idin, raw)) break;
-    // A wholly blank record (a blank line at the end of a file) is not a specimen.
-    if (is_blank_record(idin, raw, r.par.NVPAR)) continue;
-    const RecordSource source{kDataChannel, record, idin, &r.par.PSYM};
-    Deviations d = deviations(b, raw, &source);
-    if (d.missing && b.MISS == 1) {
-      io().write(kCon, "('0      SPECIMEN ',A8,' DELETED - DATA MISSING')", idin);
-      continue;
+  bool end = false;
+  while (!end) {
+    // Reading and measuring a record writes nothing. A failure stop on the way (a malformed
+    // record, a value whose logarithm cannot be taken) waits until the records before it are
+    // listed, so that every file holds what it held when the records were taken one by one.
+    std::size_t count = 0;
+    std::exception_ptr stop;
+    cases.clear();
+    try {
+      while (count < kAhead) {
+        Ahead& a = batch[count];
+        a.record = io().record_number(kDataChannel) + 1;
+        // Read without logarithms: the record goes unchanged into the selected file.
+        if (!telmar::read_specimen(kDataChannel, r.par, false, a.ident, a.raw)) {
+          end = true;
+          break;
+        }
+        // A wholly blank record (a blank line at the end of a file) is not a specimen.
+        if (is_blank_record(a.ident, a.raw, r.par.NVPAR)) continue;
+        const RecordSource source{kDataChannel, a.record, a.ident, &r.par.PSYM};
+        a.d = deviations(b, a.raw, &source);
+        a.deleted = a.d.missing && b.MISS == 1;
+        a.fit = -1;
+        if (a.d.missing && (b.MISS == 3 || b.MISS == 4)) {
+          a.fit = static_cast<int>(cases.size());
+          cases.push_back(unknown_case(b.NSEL, a.d.CDEV));
+        }
+        ++count;
+      }
+    } catch (...) {
+      stop = std::current_exception();
+      end = true;
     }
-    if (d.missing && (b.MISS == 3 || b.MISS == 4)) fit_unknowns(r.eig, r.mis, b.NSEL, d.CDEV);
-    const float cd2 = b.NSEL == 0 ? 0.0f : coords.coordinates(d.CDEV.data(), csc.data());
-    const float cpct = search_percent(b, cd2);
-    if (restricted && cpct <= r.setup.PCTEL) continue;
-    Entry e{idin, cpct, ' ', d.missing ? telmar::kMissingMark : ' '};
-    // A record with no selected value present sits at the centroid by construction: listed
-    // with its percent, but it is no evidence of belonging and never a match.
-    if (cpct > r.setup.PCTEL && d.any_present) {
-      ++r.NMATCH;
-      e.match = telmar::kStarMark;
-      if (selecting)
-        datafiles::write_specimen(kSelectedChannel, r.par.LAYOUT, idin,
-                                  std::span<const float>(raw.data(), static_cast<std::size_t>(r.par.NVPAR)));
+    telmar::form_fit_sums(fits, cases);
+    for (std::size_t k = 0; k < count; ++k) {
+      Ahead& a = batch[k];
+      if (a.deleted) {
+        io().write(kCon, "('0      SPECIMEN ',A8,' DELETED - DATA MISSING')", a.ident);
+        continue;
+      }
+      if (a.fit >= 0) take_estimates(fits, r.mis, cases[static_cast<std::size_t>(a.fit)], b.NSEL, a.d.CDEV, est);
+      const float cd2 = b.NSEL == 0 ? 0.0f : coords.coordinates(a.d.CDEV.data(), csc.data());
+      const float cpct = search_percent(b, cd2);
+      if (restricted && cpct <= r.setup.PCTEL) continue;
+      Entry e{a.ident, cpct, ' ', a.d.missing ? telmar::kMissingMark : ' '};
+      // A record with no selected value present sits at the centroid by construction: listed
+      // with its percent, but it is no evidence of belonging and never a match.
+      if (cpct > r.setup.PCTEL && a.d.any_present) {
+        ++r.NMATCH;
+        e.match = telmar::kStarMark;
+        if (selecting)
+          datafiles::write_specimen(kSelectedChannel, r.par.LAYOUT, a.ident,
+                                    std::span<const float>(a.raw.data(), static_cast<std::size_t>(r.par.NVPAR)));
+      }
+      line.push_back(std::move(e));
+      if (line.size() == 8) {
+        write_listing_line(line);
+        line.clear();
+      }
     }
-    line.push_back(std::move(e));
-    if (line.size() == 8) {
-      write_listing_line(line);
-      line.clear();
-    }
+    if (stop) std::rethrow_exception(stop);
   }
   if (!line.empty()) write_listing_line(line);
   write_file_notes(r);
@@ -210,6 +277,8 @@ void run_search(MorvanelRun& r) {
   // would make the best fit meaningless: missing data then delete the record.
   b.MISS = telmar::variance_below_floor(r.core()) ? 1 : r.cg.MISS;
   const telmar::CoordinateBasis coords(r.eig, b.NSEL);
+  // Made after the coordinates' basis has raised a variance not above 0 to its floor.
+  telmar::FitBasis fits(r.eig, b.NSEL);
   for (;;) {
     r.DNAME = ask_file("COMPARISON DATA INPUT FILE = ", false, [](const std::string& n) {
       if (written_by_this_run(n)) {
@@ -218,7 +287,7 @@ void run_search(MorvanelRun& r) {
       }
       return open_input(kDataChannel, n);
     });
-    search_file(r, b, coords);
+    search_file(r, b, coords, fits);
     r.ANSMOR = ask_yes_no("SHOULD ANOTHER COMPARISON FILE BE SEARCHED? ", [] { empty(2); });
     if (!is_yes(r.ANSMOR)) return;
   }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,16 +174,60 @@ AttemptsEnd run_attempts(CoreContext& c);
 
 // ---- missing values -----------------------------------------------------------------------
 
+inline constexpr int kMaxUnknowns = 10;  // the size of the missing-value system
+
+// The characteristic vectors of one core group laid out for best fits: the vectors by variate
+// and the variances as EIGCOM holds them when the basis is made. A cell of the missing-value
+// matrix depends only on its two unknown variates; it is formed the first time a specimen asks
+// for it and kept for the others.
+class FitBasis {
+ public:
+  FitBasis(const numerics::EIGCOM& eig, int nsel);
+  int nsel() const { return n_; }
+  // EIGVEC(i+1, e+1) for e = 0..NSEL-1.
+  const double* row(int i) const { return &z_[static_cast<std::size_t>(i) * kMaxVariates]; }
+  double variance(int e) const { return eigval_[static_cast<std::size_t>(e)]; }
+  // The matrix cell of the unknown variates a and b (0-based).
+  float cell(int a, int b);
+
+ private:
+  int n_;
+  std::array<double, kMaxVariates * kMaxVariates> z_{};
+  std::array<double, kMaxVariates> eigval_{};
+  std::array<float, kMaxVariates * kMaxVariates> cell_{};
+  std::array<bool, kMaxVariates * kMaxVariates> formed_{};
+};
+
+// One specimen's best fit: which selected variates are unknown and the deviations of the
+// others from the core means; `rhs` receives the right-hand side of its system.
+struct FitCase {
+  std::array<bool, kMaxVariates> unknown{};
+  std::array<float, kMaxVariates> dev{};
+  std::array<float, kMaxUnknowns> rhs{};
+};
+
+// The right-hand sides of several specimens' systems. Every cell adds its 64-bit terms one by
+// one into a 32-bit sum, in the order of the known variates and then of the vectors; the cells
+// are independent of one another and are summed side by side, each in its own order, which
+// gives the same roundings as summing them one after another. Cases without an unknown, or with
+// more than the system holds, are left alone.
+void form_fit_sums(const FitBasis& b, std::span<FitCase> cases);
+// The system of one case whose right-hand side form_fit_sums has formed, solved: writes the
+// NUNK estimates, in variate order, into est and returns NUNK. More unknowns than the
+// missing-value system holds build no system: the solver's failure page and 10.0 for every
+// estimate. An unsolvable system gives the solver's page and its estimates.
+int solve_fit(FitBasis& b, numerics::MISCOM& mis, const FitCase& fc, float* est);
 // The best fit of one specimen against the core: for the variates marked unknown, the deviations
 // from the core means that minimize its squared distance given the deviations `dev` of the
-// others. Writes the NUNK estimates, in variate order, into est and returns NUNK. More unknowns
-// than the missing-value system holds build no system: the solver's failure page and 10.0 for
-// every estimate.
+// others (form_fit_sums and solve_fit for a single case).
 int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const bool* unknown, const float* dev,
              float* est);
 // Best-fit estimates for the "M" values of specimen K against the current core. Returns true
 // when at least one estimate is non-zero (and was put in).
 bool estimate_specimen(CoreContext& c, int k);
+// The same for the specimens K of `ks`, in that order, against one basis; entry i of the result
+// is estimate_specimen's answer for ks[i].
+std::vector<bool> estimate_specimens(CoreContext& c, std::span<const int> ks);
 // One estimation pass over the core members with missing values.
 void estimation_pass(CoreContext& c);
 // Core averages for every core value still at 0.

@@ -1,20 +1,120 @@
 // Missing-value treatments: best-fit estimation passes over the core group, core averages, and
 // the missing values of the comparison groups.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "recordio/recordio.hpp"
 #include "telmar/coregroup.hpp"
 
 namespace telmar {
 
 namespace {
-constexpr int kMaxUnknowns = 10;  // the size of the missing-value system
-}  // namespace
 
-int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const bool* unknown, const float* dev,
-             float* est) {
-  const int n = nsel;
+// The unknown variates of a case, in increasing order; returns NUNK (all of them counted, also
+// beyond the size of the system).
+int unknown_variates(const bool* unknown, int n, std::array<int, kMaxUnknowns>& uj) {
   int nunk = 0;
   for (int j = 0; j < n; ++j)
-    if (unknown[j]) ++nunk;
+    if (unknown[j]) {
+      if (nunk < kMaxUnknowns) uj[static_cast<std::size_t>(nunk)] = j;
+      ++nunk;
+    }
+  return nunk;
+}
+
+// Right-hand-side cells summed side by side, one per lane.
+constexpr int kLanes = 8;
+typedef double Pair __attribute__((vector_size(16)));
+typedef float PairOf32 __attribute__((vector_size(8)));
+
+struct Chain {
+  int fc;     // the case
+  int r;      // its unknown
+  int steps;  // terms: known variates x vectors
+};
+
+}  // namespace
+
+FitBasis::FitBasis(const numerics::EIGCOM& eig, int nsel) : n_(nsel) {
+  for (int i = 0; i < n_; ++i)
+    for (int e = 0; e < n_; ++e) z_[static_cast<std::size_t>(i) * kMaxVariates + e] = eig.vec(i + 1, e + 1);
+  for (int e = 0; e < n_; ++e) eigval_[static_cast<std::size_t>(e)] = eig.EIGVAL[e];
+}
+
+float FitBasis::cell(int a, int b) {
+  const std::size_t at = static_cast<std::size_t>(a) * kMaxVariates + static_cast<std::size_t>(b);
+  if (!formed_[at]) {
+    // Subtle: each term is 64-bit, the sum a 32-bit store after every term. The product of the
+    // two vector elements is the same in either order, so the cell serves (a, b) and (b, a).
+    const double* za = row(a);
+    const double* zb = row(b);
+    float sum = 0.0f;
+    for (int e = 0; e < n_; ++e) sum = static_cast<float>(static_cast<double>(sum) + za[e] * zb[e] / eigval_[e]);
+    const std::size_t mirror = static_cast<std::size_t>(b) * kMaxVariates + static_cast<std::size_t>(a);
+    cell_[at] = cell_[mirror] = sum;
+    formed_[at] = formed_[mirror] = true;
+  }
+  return cell_[at];
+}
+
+void form_fit_sums(const FitBasis& b, std::span<FitCase> cases) {
+  const int n = b.nsel();
+  std::vector<Chain> chains;
+  std::vector<std::array<int, kMaxUnknowns>> uj(cases.size());
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const int nunk = unknown_variates(cases[k].unknown.data(), n, uj[k]);
+    if (nunk == 0 || nunk > kMaxUnknowns) continue;
+    for (int r = 0; r < nunk; ++r) chains.push_back({static_cast<int>(k), r, (n - nunk) * n});
+  }
+  // Chains of equal length share their lanes best.
+  std::stable_sort(chains.begin(), chains.end(), [](const Chain& x, const Chain& y) { return x.steps > y.steps; });
+  // The terms of a group of chains, step by step with the lanes side by side.
+  std::vector<double> terms(static_cast<std::size_t>(kMaxVariates * kMaxVariates * kLanes));
+  for (std::size_t g = 0; g < chains.size(); g += kLanes) {
+    const std::size_t lanes = std::min<std::size_t>(kLanes, chains.size() - g);
+    const int steps = chains[g].steps;
+    for (std::size_t l = 0; l < kLanes; ++l) {
+      double* t = &terms[l];
+      int step = 0;
+      if (l < lanes) {
+        const Chain& ch = chains[g + l];
+        const FitCase& fc = cases[static_cast<std::size_t>(ch.fc)];
+        const double* zj = b.row(uj[static_cast<std::size_t>(ch.fc)][static_cast<std::size_t>(ch.r)]);
+        for (int i = 0; i < n; ++i) {
+          if (fc.unknown[static_cast<std::size_t>(i)]) continue;
+          // The deviation is 32-bit, each term 64-bit.
+          const double diff = static_cast<double>(fc.dev[static_cast<std::size_t>(i)]);
+          const double* zi = b.row(i);
+          for (int e = 0; e < n; ++e, ++step)
+            t[static_cast<std::size_t>(step) * kLanes] = zj[e] * zi[e] * diff / b.variance(e);
+        }
+      }
+      // Subtle: a shorter chain goes on adding -0.0, which leaves every 32-bit sum as it is
+      // (a sum of +0.0 or -0.0 included).
+      for (; step < steps; ++step) t[static_cast<std::size_t>(step) * kLanes] = -0.0;
+    }
+    // Two lanes to a vector; each sum a 32-bit value held in 64 bits, rounded to 32 bits after
+    // every term.
+    Pair sum[kLanes / 2] = {};
+    for (int step = 0; step < steps; ++step) {
+      const double* t = &terms[static_cast<std::size_t>(step) * kLanes];
+      for (int p = 0; p < kLanes / 2; ++p) {
+        Pair term;
+        std::memcpy(&term, t + 2 * p, sizeof term);
+        sum[p] = __builtin_convertvector(__builtin_convertvector(sum[p] + term, PairOf32), Pair);
+      }
+    }
+    for (std::size_t l = 0; l < lanes; ++l) {
+      const Chain& ch = chains[g + l];
+      cases[static_cast<std::size_t>(ch.fc)].rhs[static_cast<std::size_t>(ch.r)] = static_cast<float>(sum[l / 2][l % 2]);
+    }
+  }
+}
+
+int solve_fit(FitBasis& b, numerics::MISCOM& mis, const FitCase& fc, float* est) {
+  std::array<int, kMaxUnknowns> uj{};
+  const int nunk = unknown_variates(fc.unknown.data(), b.nsel(), uj);
   if (nunk == 0) return 0;
   if (nunk > kMaxUnknowns) {
     // More unknowns than the system holds: the system cannot be solved. The solver writes its
@@ -23,44 +123,10 @@ int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const
     for (int l = 0; l < nunk; ++l) est[l] = 10.0f;
     return nunk;
   }
-  // The vectors by variate, so that the terms of each cell are formed together.
-  std::array<double, kMaxVariates * kMaxVariates> z{};
-  for (int i = 0; i < n; ++i)
-    for (int e = 0; e < n; ++e) z[static_cast<std::size_t>(i) * kMaxVariates + e] = eig.vec(i + 1, e + 1);
-  const auto zrow = [&z](int i) { return &z[static_cast<std::size_t>(i) * kMaxVariates]; };
-  std::array<int, kMaxUnknowns> uj{};  // the unknown variates, in increasing order
-  int m = 0;
-  for (int j = 0; j < n; ++j)
-    if (unknown[j]) uj[m++] = j;
-  // Subtle: every cell adds its 64-bit terms one by one into a 32-bit sum, in the order of the
-  // known variates and then of the vectors. The cells are independent of one another, so they
-  // are summed side by side (each in its own order), which gives the same roundings.
-  std::array<std::array<double, kMaxVariates>, kMaxUnknowns> term{};
-  std::array<float, kMaxUnknowns> sum{};
-  for (int i = 0; i < n; ++i) {
-    if (unknown[i]) continue;
-    // The deviation is 32-bit, each term 64-bit.
-    const double diff = static_cast<double>(dev[i]);
-    const double* zi = zrow(i);
-    for (int r = 0; r < m; ++r) {
-      const double* zj = zrow(uj[r]);
-      for (int e = 0; e < n; ++e) term[r][e] = zj[e] * zi[e] * diff / eig.EIGVAL[e];
-    }
-    for (int e = 0; e < n; ++e)
-      for (int r = 0; r < m; ++r) sum[r] = static_cast<float>(static_cast<double>(sum[r]) + term[r][e]);
-  }
-  for (int r = 0; r < m; ++r) mis.MISRHS[r] = sum[r];
-  for (int r = 0; r < m; ++r) {
-    const double* zj = zrow(uj[r]);
-    for (int c = 0; c < m; ++c) {
-      const double* zi = zrow(uj[c]);
-      for (int e = 0; e < n; ++e) term[c][e] = zj[e] * zi[e] / eig.EIGVAL[e];
-    }
-    sum.fill(0.0f);
-    for (int e = 0; e < n; ++e)
-      for (int c = 0; c < m; ++c) sum[c] = static_cast<float>(static_cast<double>(sum[c]) + term[c][e]);
-    for (int c = 0; c < m; ++c) mis.mat(r + 1, c + 1) = sum[c];
-  }
+  for (int r = 0; r < nunk; ++r) mis.MISRHS[r] = fc.rhs[static_cast<std::size_t>(r)];
+  for (int r = 0; r < nunk; ++r)
+    for (int c = 0; c < nunk; ++c)
+      mis.mat(r + 1, c + 1) = b.cell(uj[static_cast<std::size_t>(r)], uj[static_cast<std::size_t>(c)]);
   if (nunk == 1)
     mis.MISEST[0] = -mis.MISRHS[0] / mis.mat(1, 1);
   else
@@ -69,41 +135,79 @@ int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const
   return nunk;
 }
 
-bool estimate_specimen(CoreContext& c, int k) {
-  recordio::Routine here("ESTIM");
-  const int n = c.setup.NSEL;
-  const auto& mean = c.cg.MEAN;
-  std::array<bool, kMaxVariates> unknown{};
-  std::array<float, kMaxVariates> dev{};
-  for (int j = 1; j <= n; ++j) {
-    unknown[j - 1] = c.tables.mflag(k, j) == kMissingMark;
-    // Values put in earlier never count as present: they are estimated again in every pass.
-    if (!unknown[j - 1]) dev[j - 1] = c.tables.x(k, j) - mean[j - 1];
+int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const bool* unknown, const float* dev,
+             float* est) {
+  FitBasis b(eig, nsel);
+  FitCase fc;
+  for (int j = 0; j < nsel; ++j) {
+    fc.unknown[static_cast<std::size_t>(j)] = unknown[j];
+    fc.dev[static_cast<std::size_t>(j)] = dev[j];
   }
-  std::array<float, kMaxVariates> est{};
-  if (best_fit(c.eig, c.mis, n, unknown.data(), dev.data(), est.data()) == 0) return false;
+  form_fit_sums(b, std::span<FitCase>(&fc, 1));
+  return solve_fit(b, mis, fc, est);
+}
 
+namespace {
+
+// The case of specimen K: its "M" values unknown, the deviations of the others.
+FitCase specimen_case(const CoreContext& c, int k) {
+  FitCase fc;
+  for (int j = 1; j <= c.setup.NSEL; ++j) {
+    const std::size_t at = static_cast<std::size_t>(j - 1);
+    fc.unknown[at] = c.tables.mflag(k, j) == kMissingMark;
+    // Values put in earlier never count as present: they are estimated again in every pass.
+    if (!fc.unknown[at]) fc.dev[at] = c.tables.x(k, j) - c.cg.MEAN[at];
+  }
+  return fc;
+}
+
+// The estimates of specimen K put in; true when one of them is non-zero.
+bool put_in(CoreContext& c, int k, const FitCase& fc, const float* est) {
   bool any = false;
   int l = 0;
-  for (int j = 1; j <= n; ++j) {
-    if (!unknown[j - 1]) continue;
+  for (int j = 1; j <= c.setup.NSEL; ++j) {
+    if (!fc.unknown[static_cast<std::size_t>(j - 1)]) continue;
     const float e = est[l++];
     // An estimate of exactly 0 leaves the value at 0.
     if (e != 0.0f) {
-      c.tables.x(k, j) = e + mean[j - 1];
+      c.tables.x(k, j) = e + c.cg.MEAN[static_cast<std::size_t>(j - 1)];
       any = true;
     }
   }
   return any;
 }
 
+}  // namespace
+
+std::vector<bool> estimate_specimens(CoreContext& c, std::span<const int> ks) {
+  recordio::Routine here("ESTIM");
+  FitBasis b(c.eig, c.setup.NSEL);
+  std::vector<FitCase> cases;
+  cases.reserve(ks.size());
+  for (const int k : ks) cases.push_back(specimen_case(c, k));
+  form_fit_sums(b, cases);
+  // Solved in the order of the specimens, so that a failure page falls where it did.
+  std::vector<bool> any(ks.size(), false);
+  std::array<float, kMaxVariates> est{};
+  for (std::size_t i = 0; i < ks.size(); ++i)
+    if (solve_fit(b, c.mis, cases[i], est.data()) != 0) any[i] = put_in(c, ks[i], cases[i], est.data());
+  return any;
+}
+
+bool estimate_specimen(CoreContext& c, int k) { return estimate_specimens(c, std::span<const int>(&k, 1))[0]; }
+
 void estimation_pass(CoreContext& c) {
   recordio::Routine here("ESTPAS");
+  // Each member's estimates depend only on its own values and the core: all of them are formed
+  // against the same basis, side by side.
+  std::vector<int> ks;
   for (int k = 1; k <= c.cg.NCORE; ++k) {
-    std::int32_t& st = c.tables.ISTAT[k - 1];
-    if (st != kHasMissing && st != kReplaced) continue;
-    if (estimate_specimen(c, k)) st = kReplaced;
+    const std::int32_t st = c.tables.ISTAT[k - 1];
+    if (st == kHasMissing || st == kReplaced) ks.push_back(k);
   }
+  const std::vector<bool> any = estimate_specimens(c, ks);
+  for (std::size_t i = 0; i < ks.size(); ++i)
+    if (any[i]) c.tables.ISTAT[static_cast<std::size_t>(ks[i] - 1)] = kReplaced;
 }
 
 void core_averages(CoreContext& c, int first, int last) {
@@ -128,7 +232,9 @@ void comparison_missing(CoreContext& c) {
       // to the floor that the coordinates would give it a moment later.
       for (int e = 0; e < n; ++e)
         if (c.eig.EIGVAL[e] <= 0.0) c.eig.EIGVAL[e] = kVarianceFloor;
-      for (int k = kfirst; k <= klast; ++k) estimate_specimen(c, k);
+      std::vector<int> ks;
+      for (int k = kfirst; k <= klast; ++k) ks.push_back(k);
+      estimate_specimens(c, ks);
       continue;
     }
     for (int i = 1; i <= n; ++i) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core_fixture.hpp"
 
@@ -148,6 +149,104 @@ TEST(MissingValues, BestFitComparisonGroup) {
   EXPECT_EQ(f.tables.ISTAT[p - 1], 1);
   EXPECT_EQ(f.tables.x(q, 1), 11.0f);
   EXPECT_EQ(f.tables.x(q, 2), 23.0f);
+}
+
+// ---- best fits formed side by side ----------------------------------------------------------
+
+// The right-hand side of one case as the rule gives it: every term 64-bit, added one by one into
+// a 32-bit sum, known variates in order and then the vectors.
+float rhs_one_by_one(const numerics::EIGCOM& eig, int n, const FitCase& fc, int j) {
+  float sum = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    if (fc.unknown[i]) continue;
+    const double diff = fc.dev[i];
+    for (int e = 0; e < n; ++e)
+      sum = static_cast<float>(static_cast<double>(sum) + eig.vec(j + 1, e + 1) * eig.vec(i + 1, e + 1) * diff / eig.EIGVAL[e]);
+  }
+  return sum;
+}
+
+float cell_one_by_one(const numerics::EIGCOM& eig, int n, int a, int b) {
+  float sum = 0.0f;
+  for (int e = 0; e < n; ++e)
+    sum = static_cast<float>(static_cast<double>(sum) + eig.vec(a + 1, e + 1) * eig.vec(b + 1, e + 1) / eig.EIGVAL[e]);
+  return sum;
+}
+
+// Compares bits, so that +0.0 and -0.0 differ.
+::testing::AssertionResult same_bits(float got, float want) {
+  if (std::bit_cast<std::uint32_t>(got) == std::bit_cast<std::uint32_t>(want)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << got << " (0x" << std::hex << std::bit_cast<std::uint32_t>(got) << ") != " << want
+                                       << " (0x" << std::bit_cast<std::uint32_t>(want) << ")";
+}
+
+// Many specimens' systems formed together (lanes of unequal length, shorter ones padded) give
+// bit for bit the sums of each specimen's system formed alone in the rule's order; so do the
+// matrix cells kept by the basis. Seeded random cores and cases: any number of variates, 0 to 12
+// unknowns, deviations from tiny to large and of either sign (tiny negative ones give sums of
+// -0.0, which must survive the padding).
+TEST(BestFitSideBySide, SumsAreThoseOfEachSpecimenAlone) {
+  std::uint64_t seed = 20261231;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
+  };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    const int n = 1 + static_cast<int>(next() * kMaxVariates);
+    numerics::EIGCOM eig{};
+    for (int e = 0; e < n; ++e) {
+      eig.EIGVAL[e] = std::pow(10.0, -6.0 + 8.0 * next());
+      for (int i = 0; i < n; ++i) eig.vec(i + 1, e + 1) = 2.0 * next() - 1.0;
+    }
+    std::vector<FitCase> cases(1 + static_cast<std::size_t>(next() * 40));
+    for (FitCase& fc : cases) {
+      const int want = static_cast<int>(next() * 13);
+      for (int u = 0; u < want; ++u) fc.unknown[static_cast<std::size_t>(next() * n)] = true;
+      const double scale = next() < 0.1 ? 1e-44 : std::pow(10.0, -3.0 + 6.0 * next());
+      for (int i = 0; i < n; ++i) {
+        const double r = next();
+        fc.dev[i] = r < 0.05 ? 0.0f : r < 0.1 ? -0.0f : static_cast<float>((2.0 * next() - 1.0) * scale);
+      }
+    }
+    FitBasis basis(eig, n);
+    form_fit_sums(basis, cases);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      const FitCase& fc = cases[k];
+      int nunk = 0;
+      for (int j = 0; j < n; ++j) nunk += fc.unknown[j] ? 1 : 0;
+      if (nunk == 0 || nunk > 10) continue;
+      int r = 0;
+      for (int j = 0; j < n; ++j) {
+        if (!fc.unknown[j]) continue;
+        EXPECT_TRUE(same_bits(fc.rhs[r], rhs_one_by_one(eig, n, fc, j))) << "case " << k << " unknown " << j;
+        for (int b = 0; b < n; ++b)
+          if (fc.unknown[b]) {
+            EXPECT_TRUE(same_bits(basis.cell(j, b), cell_one_by_one(eig, n, j, b)));
+          }
+        ++r;
+      }
+    }
+  }
+}
+
+// A short chain whose sum is -0.0 shares its lanes with a longer one: the padding keeps the sign.
+TEST(BestFitSideBySide, PaddingKeepsANegativeZeroSum) {
+  numerics::EIGCOM eig{};
+  for (int e = 1; e <= 3; ++e) {
+    eig.EIGVAL[e - 1] = 1.0;
+    for (int i = 1; i <= 3; ++i) eig.vec(i, e) = 0.5;
+  }
+  std::vector<FitCase> cases(2);
+  cases[0].unknown[0] = true;  // two known variates: six terms
+  cases[0].dev = {0, 1.0f, 2.0f};
+  cases[1].unknown[0] = cases[1].unknown[1] = true;  // one known: three terms, each -0.0 in 32 bits
+  cases[1].dev[2] = -1e-45f;
+  FitBasis basis(eig, 3);
+  form_fit_sums(basis, cases);
+  EXPECT_TRUE(same_bits(cases[1].rhs[0], -0.0f));
+  EXPECT_TRUE(same_bits(cases[1].rhs[1], -0.0f));
+  EXPECT_TRUE(same_bits(cases[0].rhs[0], rhs_one_by_one(eig, 3, cases[0], 0)));
 }
 
 }  // namespace

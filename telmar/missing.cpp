@@ -27,6 +27,7 @@ int unknown_variates(const bool* unknown, int n, std::array<int, kMaxUnknowns>& 
 constexpr int kLanes = 8;
 typedef double Pair __attribute__((vector_size(16)));
 typedef float PairOf32 __attribute__((vector_size(8)));
+typedef long long Mask __attribute__((vector_size(16)));
 
 struct Chain {
   int fc;     // the case
@@ -69,40 +70,56 @@ void form_fit_sums(const FitBasis& b, std::span<FitCase> cases) {
   }
   // Chains of equal length share their lanes best.
   std::stable_sort(chains.begin(), chains.end(), [](const Chain& x, const Chain& y) { return x.steps > y.steps; });
-  // The terms of a group of chains, step by step with the lanes side by side.
-  std::vector<double> terms(static_cast<std::size_t>(kMaxVariates * kMaxVariates * kLanes));
+  // A group of chains goes through its known variates together, two lanes to a vector: the
+  // terms of one step are formed side by side and each is added into its own 32-bit sum (held in
+  // 64 bits, rounded to 32 bits after every term). A lane whose chain is shorter adds -0.0 once
+  // it is done, which leaves every 32-bit sum as it is (a sum of +0.0 or -0.0 included).
+  const Pair kNegativeZero = {-0.0, -0.0};
   for (std::size_t g = 0; g < chains.size(); g += kLanes) {
     const std::size_t lanes = std::min<std::size_t>(kLanes, chains.size() - g);
-    const int steps = chains[g].steps;
+    std::array<double, kMaxVariates * kLanes> zj{};  // lane by lane within each vector
+    std::array<std::array<const double*, kMaxVariates>, kLanes> zi;
+    std::array<std::array<double, kMaxVariates>, kLanes> diff{};
+    std::array<int, kLanes> len{};
     for (std::size_t l = 0; l < kLanes; ++l) {
-      double* t = &terms[l];
-      int step = 0;
-      if (l < lanes) {
-        const Chain& ch = chains[g + l];
-        const FitCase& fc = cases[static_cast<std::size_t>(ch.fc)];
-        const double* zj = b.row(uj[static_cast<std::size_t>(ch.fc)][static_cast<std::size_t>(ch.r)]);
-        for (int i = 0; i < n; ++i) {
-          if (fc.unknown[static_cast<std::size_t>(i)]) continue;
-          // The deviation is 32-bit, each term 64-bit.
-          const double diff = static_cast<double>(fc.dev[static_cast<std::size_t>(i)]);
-          const double* zi = b.row(i);
-          for (int e = 0; e < n; ++e, ++step)
-            t[static_cast<std::size_t>(step) * kLanes] = zj[e] * zi[e] * diff / b.variance(e);
-        }
+      zi[l].fill(b.row(0));
+      if (l >= lanes) continue;
+      const Chain& ch = chains[g + l];
+      const FitCase& fc = cases[static_cast<std::size_t>(ch.fc)];
+      const double* z = b.row(uj[static_cast<std::size_t>(ch.fc)][static_cast<std::size_t>(ch.r)]);
+      for (int e = 0; e < n; ++e) zj[static_cast<std::size_t>(e) * kLanes + l] = z[e];
+      for (int i = 0; i < n; ++i) {
+        if (fc.unknown[static_cast<std::size_t>(i)]) continue;
+        zi[l][static_cast<std::size_t>(len[l])] = b.row(i);
+        // The deviation is 32-bit, each term 64-bit.
+        diff[l][static_cast<std::size_t>(len[l])] = static_cast<double>(fc.dev[static_cast<std::size_t>(i)]);
+        ++len[l];
       }
-      // Subtle: a shorter chain goes on adding -0.0, which leaves every 32-bit sum as it is
-      // (a sum of +0.0 or -0.0 included).
-      for (; step < steps; ++step) t[static_cast<std::size_t>(step) * kLanes] = -0.0;
     }
-    // Two lanes to a vector; each sum a 32-bit value held in 64 bits, rounded to 32 bits after
-    // every term.
+    const int most = *std::max_element(len.begin(), len.end());
+    const int least = *std::min_element(len.begin(), len.end());
     Pair sum[kLanes / 2] = {};
-    for (int step = 0; step < steps; ++step) {
-      const double* t = &terms[static_cast<std::size_t>(step) * kLanes];
-      for (int p = 0; p < kLanes / 2; ++p) {
-        Pair term;
-        std::memcpy(&term, t + 2 * p, sizeof term);
-        sum[p] = __builtin_convertvector(__builtin_convertvector(sum[p] + term, PairOf32), Pair);
+    for (int ii = 0; ii < most; ++ii) {
+      Pair d[kLanes / 2];
+      Mask done[kLanes / 2];
+      const double* row[kLanes];
+      for (std::size_t l = 0; l < kLanes; ++l) row[l] = zi[l][static_cast<std::size_t>(ii)];
+      for (std::size_t p = 0; p < kLanes / 2; ++p) {
+        d[p] = Pair{diff[2 * p][static_cast<std::size_t>(ii)], diff[2 * p + 1][static_cast<std::size_t>(ii)]};
+        done[p] = Mask{ii < len[2 * p] ? 0 : -1, ii < len[2 * p + 1] ? 0 : -1};
+      }
+      const bool all = ii < least;
+      for (int e = 0; e < n; ++e) {
+        const double v = b.variance(e);
+        const Pair var = {v, v};
+        for (std::size_t p = 0; p < kLanes / 2; ++p) {
+          Pair zjp;
+          std::memcpy(&zjp, &zj[static_cast<std::size_t>(e) * kLanes + 2 * p], sizeof zjp);
+          const Pair zip = {row[2 * p][e], row[2 * p + 1][e]};
+          Pair t = zjp * zip * d[p] / var;
+          if (!all) t = done[p] ? kNegativeZero : t;
+          sum[p] = __builtin_convertvector(__builtin_convertvector(sum[p] + t, PairOf32), Pair);
+        }
       }
     }
     for (std::size_t l = 0; l < lanes; ++l) {

@@ -35,6 +35,11 @@ bool form_sums(CoreContext& c) {
   cg.NMISS = 0;
   cg.RNS = 0.0f;
   cg.NCORE = c.groups.NGRP > 0 ? c.groups.IFIRST[1] - 1 : c.tables.NTOT;
+  // The pair counts are sums of 1.0 in 32 bits, exact for any number of members a table holds:
+  // they are counted as integers (the complete members once for every pair) and stored at the
+  // end, the same values.
+  int complete = 0;
+  std::array<int, kMaxVariates * kMaxVariates> pairs{};
   for (int k = 1; k <= cg.NCORE; ++k) {
     cg.STXT[k - 1] = "    ";
     const int st = c.tables.ISTAT[k - 1];
@@ -55,17 +60,15 @@ bool form_sums(CoreContext& c) {
       }
     // The sums of products and the pair counts are symmetric (xi * xj is xj * xi, bit for
     // bit) and SY of a pair is SX of the pair the other way round: only SX is summed over every
-    // pair, SXY and NIJ over the pairs i <= j, and the rest is copied below. Every cell still
+    // pair, SXY and the pair counts over the pairs i <= j, and the rest is copied below. Every cell still
     // adds its terms one by one in member order.
     if (m == n) {
       // A complete record: every pair counts (the same sums, without the gather).
+      ++complete;
       for (int j = 0; j < n; ++j) {
         const float xj = val[j];
         const std::size_t base = static_cast<std::size_t>(j) * kMaxVariates;
-        for (int i = 0; i <= j; ++i) {
-          cg.SXY[base + i] = cg.SXY[base + i] + val[i] * xj;
-          cg.NIJ[base + i] = cg.NIJ[base + i] + 1.0f;
-        }
+        for (int i = 0; i <= j; ++i) cg.SXY[base + i] = cg.SXY[base + i] + val[i] * xj;
         for (int i = 0; i < n; ++i) cg.SX[base + i] = cg.SX[base + i] + val[i];
       }
       continue;
@@ -78,7 +81,7 @@ bool form_sums(CoreContext& c) {
         const std::size_t ij = base + static_cast<std::size_t>(at[a]);
         if (a <= b) {
           cg.SXY[ij] = cg.SXY[ij] + val[a] * xj;
-          cg.NIJ[ij] = cg.NIJ[ij] + 1.0f;
+          ++pairs[ij];
         }
         cg.SX[ij] = cg.SX[ij] + val[a];
       }
@@ -88,7 +91,8 @@ bool form_sums(CoreContext& c) {
     for (int i = 0; i < n; ++i) {
       const std::size_t ij = static_cast<std::size_t>(j) * kMaxVariates + static_cast<std::size_t>(i);
       const std::size_t ji = static_cast<std::size_t>(i) * kMaxVariates + static_cast<std::size_t>(j);
-      if (i > j) cg.SXY[ij] = cg.SXY[ji], cg.NIJ[ij] = cg.NIJ[ji];
+      if (i > j) cg.SXY[ij] = cg.SXY[ji];
+      cg.NIJ[ij] = static_cast<float>(complete + pairs[i <= j ? ij : ji]);
       cg.SY[ij] = cg.SX[ji];
     }
   if (n == 0 || cg.RNS < 2.0f) return false;

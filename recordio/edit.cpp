@@ -3,6 +3,7 @@
 // from std::to_chars with an explicit precision (either way exact ties round to even on the
 // binary value, as printf does); the layout (sign, optional zero, point, exponent) is ours.
 // Nothing here allocates.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -97,6 +98,9 @@ constexpr std::uint64_t kPow10[20] = {
     100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
     1000000000000000000ull, 10000000000000000000ull};
 
+// The same powers as doubles, each exact, for the products of 32-bit reals.
+constexpr double kPow10Real[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
 constexpr int kQuickDecimals = 18;
 
 // The usual case of Fw.d without a scale factor, in integer arithmetic: |v| * 10**d rounded to
@@ -104,18 +108,26 @@ constexpr int kQuickDecimals = 18;
 // are those printf gives). |v| = m * 2**q exactly and 10**d = 5**d * 2**d, so the product is
 // m * 5**d, which 128 bits hold, shifted by q + d. Returns false, leaving the work to the
 // general path, when the value is too large for the quick path; n < 10**19 otherwise.
-bool quick_fixed(double a, int d, std::uint64_t& n, bool is_float) {
+bool exact_fixed(double a, int d, std::uint64_t& n);
+
+[[gnu::always_inline]] inline bool quick_fixed(double a, int d, std::uint64_t& n, bool is_float) {
   if (is_float && d <= 9) {
     // A 32-bit real has 24 significant bits and 10**d = 2**d * 5**d with 5**9 < 2**21: the
     // 64-bit product is exact, and below 2**52 adding and taking away 2**52 rounds it to the
     // nearest integer, an exact tie to the even one.
     constexpr double kTwo52 = 4503599627370496.0;
-    const double p = a * static_cast<double>(kPow10[d]);
+    const double p = a * kPow10Real[d];
     if (p < kTwo52) {
-      n = static_cast<std::uint64_t>((p + kTwo52) - kTwo52);
+      n = static_cast<std::uint64_t>(static_cast<std::int64_t>((p + kTwo52) - kTwo52));
       return true;
     }
   }
+  return exact_fixed(a, d, n);
+}
+
+// quick_fixed on the exact binary value, for every value of either width.
+bool exact_fixed(double a, int d, std::uint64_t& n) {
+  if (d < 0 || d > kQuickDecimals) return false;  // its callers see to it; the powers end there
   std::uint64_t bits;
   std::memcpy(&bits, &a, sizeof bits);
   int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -279,7 +291,9 @@ char* digits_before(char* end, std::uint64_t& v, int n) {
   return end;
 }
 
-// Fw.d from the digits of the general path (a scale factor, many decimals, large values); kept
+}  // namespace
+
+// Fw.d from the digits of std::to_chars (a scale factor, many decimals, large values); kept
 // apart so that the usual field does not carry its buffers.
 [[gnu::noinline]] void edit_fixed_general(char* dst, int w, int d, int k, double a, char sc, bool is_float) {
   bool zero = false;
@@ -299,11 +313,88 @@ char* digits_before(char* end, std::uint64_t& v, int n) {
   std::memcpy(p, fp, static_cast<std::size_t>(d));
 }
 
+namespace {
+
+// The eight decimal digits of n < 10**8, leading zeros included, as eight bytes of the values
+// 0..9: the most significant digit in the lowest byte (first in memory on a little-endian
+// machine). Each step splits every lane in two by a division by a constant done as a
+// multiplication and a shift, exact for the lane's range: 4-digit halves, then pairs, then digits.
+inline std::uint64_t digit_bytes(std::uint32_t n) {
+  const std::uint64_t halves = n / 10000 | static_cast<std::uint64_t>(n % 10000) << 32;
+  const std::uint64_t hundreds = (halves * 5243 >> 19) & 0x0000007F0000007Full;  // v / 100, v < 10**4
+  const std::uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Full;  // v / 10, v < 100
+  return tens | (pairs - tens * 10) << 8;
+}
+
+// The usual short field of Fw.d without a scale factor: w <= 16, D = d <= 4 decimals and a
+// scaled integer below 10**6 (|v| * 10**d rounded, as the path below has it). Its last eight
+// columns are built in one 64-bit integer, column by byte, without a branch on the value's
+// digits or sign (a report's values change sign and magnitude from one field to the next, and
+// such branches are mispredicted), then stored; the columns before them are blanks. The layout
+// is fixed_length's: the same characters as the path below. Returns false, leaving the field
+// to that path, for a larger value or a field too narrow (asterisks).
+template <int D>
+bool edit_fixed_short(char* dst, int w, std::uint64_t scaled, char sc) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  if (scaled >= 1000000) return false;
+  const std::uint64_t raw = digit_bytes(static_cast<std::uint32_t>(scaled));
+  // Whole digits (the digits of the integer less the decimals); a zero whole part writes its 0
+  // where there is a column for it, and needs one without decimals.
+  // (The top bit, never set in a digit, makes zero count as one digit, the units: its ni is
+  // still 0 with decimals, and 1 without, the 0 that such a field shows either way.)
+  const int significant = 8 - static_cast<int>(static_cast<unsigned>(std::countr_zero(raw | 1ull << 63)) >> 3);
+  const int ni = significant > D ? significant - D : 0;
+  const int room = w - 1 - D - (sc ? 1 : 0);
+  if (room < ni || (D == 0 && room < 1)) return false;
+  const int nd = ni + (ni == 0 && room >= 1);
+  // Byte k of the digits holds the digit of 10**(7-k); the decimals keep their bytes, the whole
+  // digits move one byte down (the leading digit of 10**7 is a zero and goes) for the point.
+  constexpr std::uint64_t kDecimals = D == 0 ? 0 : ~0ull << (8 * (8 - D));
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+  const std::uint64_t digits = raw + 0x3030303030303030ull;
+  std::uint64_t last8 = (digits & kDecimals) | static_cast<std::uint64_t>('.') << (8 * (7 - D)) |
+                        ((digits >> 8) & ~(~0ull << (8 * (7 - D))));
+  // Blanks over the leading zeros, then the sign (or a blank) before the first digit shown.
+  const int first = 7 - D - nd;  // byte of the first character shown, 1 or more
+  const std::uint64_t keep = ~0ull << (8 * first);
+  last8 = (last8 & keep) | (kBlanks & ~keep);
+  last8 ^= static_cast<std::uint64_t>(sc ? static_cast<unsigned char>(sc) ^ 0x20u : 0u) << (8 * (first - 1));
+  if (w >= 8) {
+    std::memcpy(dst, &kBlanks, 8);
+    std::memcpy(dst + w - 8, &last8, 8);  // the two stores overlap below 16 columns
+  } else if (w >= 4) {
+    // The field fits: the last8 columns before the last w are blanks.
+    const auto low = static_cast<std::uint32_t>(last8 >> (8 * (8 - w)));
+    const auto top = static_cast<std::uint32_t>(last8 >> 32);
+    std::memcpy(dst, &low, 4);
+    std::memcpy(dst + w - 4, &top, 4);
+  } else {
+    for (int j = 0; j < w; ++j) dst[j] = static_cast<char>(last8 >> (8 * (8 - w + j)));
+  }
+  return true;
+}
+
+// The short field for any of the decimals it serves.
+inline bool edit_fixed_short(char* dst, int w, int d, std::uint64_t scaled, char sc) {
+  if (w > 16) return false;
+  switch (d) {
+    case 0: return edit_fixed_short<0>(dst, w, scaled, sc);
+    case 1: return edit_fixed_short<1>(dst, w, scaled, sc);
+    case 2: return edit_fixed_short<2>(dst, w, scaled, sc);
+    case 3: return edit_fixed_short<3>(dst, w, scaled, sc);
+    case 4: return edit_fixed_short<4>(dst, w, scaled, sc);
+    default: return false;
+  }
+}
+
 void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is_float, const Modes& md) {
   const char sc = sign_char(negative, md);
   bool zero = false;
   std::uint64_t scaled = 0;
   if (k == 0 && d >= 0 && d <= kQuickDecimals && quick_fixed(a, d, scaled, is_float)) {
+    if (edit_fixed_short(dst, w, d, scaled, sc)) return;
+    if (w <= d) return stars(dst, w);  // no room for the point and the decimals: none written
     // The field straight from the integer, right to left: the decimals first, which leave the
     // whole part in `scaled` (a field found too narrow then is all asterisks anyway).
     char* p = digits_before(dst + w, scaled, d);
@@ -320,6 +411,17 @@ void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is
     return;
   }
   edit_fixed_general(dst, w, d, k, a, sc, is_float);
+}
+
+// Fw.d of v with the modes a statement starts with, the usual short field straight away.
+[[gnu::always_inline]] inline void fixed_field(char* dst, int w, int d, double v, bool is_float) {
+  if (!std::isfinite(v)) return stars(dst, w);  // as edit_real
+  const bool negative = std::signbit(v);
+  const double a = std::fabs(v);
+  std::uint64_t scaled;
+  if (d >= 0 && d <= 4 && quick_fixed(a, d, scaled, is_float) && edit_fixed_short(dst, w, d, scaled, negative ? '-' : '\0'))
+    return;
+  edit_fixed(dst, w, d, 0, a, negative, is_float, Modes{});
 }
 
 int exp_digits(int x) {
@@ -799,23 +901,9 @@ int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint
 
 namespace recordio {
 
-namespace {
-Node fixed_node(int w, int d) {
-  Node n;
-  n.op = Op::F;
-  n.w = w;
-  n.d = d;
-  return n;
-}
-}  // namespace
+void edit_fixed_field(char* dst, int w, int d, float v) { detail::fixed_field(dst, w, d, static_cast<double>(v), true); }
 
-void edit_fixed_field(char* dst, int w, int d, float v) {
-  detail::edit_real(dst, fixed_node(w, d), static_cast<double>(v), true, Modes{});
-}
-
-void edit_fixed_field(char* dst, int w, int d, double v) {
-  detail::edit_real(dst, fixed_node(w, d), v, false, Modes{});
-}
+void edit_fixed_field(char* dst, int w, int d, double v) { detail::fixed_field(dst, w, d, v, false); }
 
 void edit_int_field(char* dst, int w, std::int32_t v) { detail::edit_int(dst, w, -1, v, Modes{}); }
 

@@ -84,6 +84,10 @@ struct Place {
 // Output editing: each writes exactly w characters into dst (w = the node's field width).
 void edit_int(char* dst, int w, int m, std::int64_t v, const Modes& md);
 void edit_real(char* dst, const Node& n, double v, bool is_float, const Modes& md);
+// Fw.d of a magnitude a >= 0 under scale factor k, its digits from std::to_chars, `sign` the
+// character before the digits ('\0' for none): the path every Fw.d field can take, which the
+// quicker ones for the usual fields must match character for character.
+void edit_fixed_general(char* dst, int w, int d, int k, double a, char sign, bool is_float);
 void edit_logical(char* dst, int w, bool v);
 void edit_hex(char* dst, int w, std::uint64_t bits);
 void edit_text(char* dst, int w, std::string_view v);

@@ -94,6 +94,10 @@ void specimen_rows(int out, SpecimenFile& in, int ib1, int ib2, const Columns& c
   std::array<int, kBlockColumns> pieces{};
   std::array<float, kBlockColumns> values{};
   std::array<char, kBlockColumns> flags{};
+  // Rows with the same values missing share their layout: it is looked up again only when the
+  // pattern changes.
+  std::array<int, kBlockColumns> last_pieces{};
+  const recordio::Format* layout = nullptr;
   in.each([&](const Specimen& s) {
     int m = 0;
     for (int k = ib1; k <= ib2; ++k) {
@@ -110,14 +114,17 @@ void specimen_rows(int out, SpecimenFile& in, int ib1, int ib2, const Columns& c
       pieces[j] = cols.dec[k];
       ++m;
     }
-    const std::string_view fmt = build_row_format(rowfmt, pieces, ib2 - ib1 + 1);
+    if (layout == nullptr || pieces != last_pieces) {
+      layout = &recordio::format(build_row_format(rowfmt, pieces, ib2 - ib1 + 1));
+      last_pieces = pieces;
+    }
     recordio::detail::OutList items;
     recordio::detail::add(items, std::string_view(s.ident));
     for (int i = 0; i < m; ++i) {
       recordio::detail::add(items, values[i]);
       recordio::detail::add(items, flags[i]);
     }
-    io.write_list(out, recordio::format(fmt), items);
+    io.write_list(out, *layout, items);
   });
 }
 

@@ -1,5 +1,5 @@
-// Record I/O benchmark: 1,000,000 F8.3 fields written and 1,000,000 E10.4 fields read through
-// compiled formats, against snprintf("%8.3f") and strtof on the same values. Counts heap
+// Record I/O benchmark: 1,000,000 F8.3 fields written and 1,000,000 E10.4 and F8.3 fields read
+// through compiled formats, against snprintf("%8.3f") and strtof on the same values. Counts heap
 // allocations per field as well, and checks the written fields against snprintf's digits.
 #include <chrono>
 #include <cmath>
@@ -105,31 +105,42 @@ int main() {
   }
 
   // --- reading E10.4 -----------------------------------------------------------------------
-  std::vector<std::string> fields(kN);
-  for (long i = 0; i < kN; ++i) {
-    std::snprintf(buf, sizeof buf, "%10.3E", static_cast<double>(values[static_cast<std::size_t>(i)]));
-    fields[static_cast<std::size_t>(i)] = buf;
-  }
-  t0 = Clock::now();
+  // kN fields written with `pattern` into `texts`, read back by strtof and by one statement of
+  // `fmt` per field from an internal text.
+  struct PerField {
+    double strtof_ns, read_ns;
+    long allocations;
+  };
   float acc = 0;
-  for (long i = 0; i < kN; ++i) acc += std::strtof(fields[static_cast<std::size_t>(i)].c_str(), nullptr);
-  t1 = Clock::now();
-  double strtof_ns = ns_per(t0, t1, kN);
-
-  const recordio::Format& e104 = recordio::format("(E10.4)");
   float v = 0;
   recordio::detail::InList in;
   recordio::detail::add(in, v);
-  alloc0 = g_allocations;
-  t0 = Clock::now();
-  for (long i = 0; i < kN; ++i) {
-    std::string_view rec = fields[static_cast<std::size_t>(i)];
-    recordio::read_texts_list(std::span<const std::string_view>(&rec, 1), e104, in);
-    acc += v;
-  }
-  t1 = Clock::now();
-  double read_ns = ns_per(t0, t1, kN);
-  long read_alloc = g_allocations - alloc0;
+  auto per_field = [&](std::vector<std::string>& texts, const char* pattern, const char* fmt) {
+    texts.resize(kN);
+    for (long i = 0; i < kN; ++i) {
+      std::snprintf(buf, sizeof buf, pattern, static_cast<double>(values[static_cast<std::size_t>(i)]));
+      texts[static_cast<std::size_t>(i)] = buf;
+    }
+    PerField r;
+    t0 = Clock::now();
+    for (long i = 0; i < kN; ++i) acc += std::strtof(texts[static_cast<std::size_t>(i)].c_str(), nullptr);
+    t1 = Clock::now();
+    r.strtof_ns = ns_per(t0, t1, kN);
+    const recordio::Format& f = recordio::format(fmt);
+    alloc0 = g_allocations;
+    t0 = Clock::now();
+    for (long i = 0; i < kN; ++i) {
+      std::string_view rec = texts[static_cast<std::size_t>(i)];
+      recordio::read_texts_list(std::span<const std::string_view>(&rec, 1), f, in);
+      acc += v;
+    }
+    t1 = Clock::now();
+    r.read_ns = ns_per(t0, t1, kN);
+    r.allocations = g_allocations - alloc0;
+    return r;
+  };
+  std::vector<std::string> fields;
+  const PerField e104 = per_field(fields, "%10.3E", "(E10.4)");
 
   // Eight fields to a record, all records in one statement.
   std::vector<std::string> records(kN / 8);
@@ -147,6 +158,33 @@ int main() {
   t1 = Clock::now();
   double read_bulk_ns = ns_per(t0, t1, kN);
   long read_bulk_alloc = g_allocations - alloc0;
+
+  // --- reading F8.3 ------------------------------------------------------------------------
+  // The fields of the specimen data files: one statement per field from an internal text, and
+  // specimens of 36 values in four records, (A8,9F8.3/8X,9F8.3/8X,9F8.3/8X,9F8.3), from a file.
+  std::vector<std::string> plain;
+  const PerField read83 = per_field(plain, "%8.3f", "(F8.3)");
+
+  constexpr long kSpecimens = kN / 36;
+  const recordio::Format& data = recordio::format("(A8,9F8.3/8X,9F8.3/8X,9F8.3/8X,9F8.3)");
+  ch.open_scratch(2);
+  std::string id = "SPEC0001";
+  for (long s = 0; s < kSpecimens; ++s) {
+    ch.write(2, data, id, std::span<const float>(values.data() + s * 36, 36));
+  }
+  ch.rewind(2);
+  std::vector<float> specimen(36);
+  alloc0 = g_allocations;
+  t0 = Clock::now();
+  long read_back = 0;
+  while (ch.read(2, data, id, specimen) == recordio::ReadStatus::Ok) {
+    acc += specimen[35];
+    ++read_back;
+  }
+  t1 = Clock::now();
+  double specimen_ns = ns_per(t0, t1, kSpecimens * 36);
+  long specimen_alloc = g_allocations - alloc0;
+  if (read_back != kSpecimens) std::printf("  specimens read back: %ld of %ld\n", read_back, kSpecimens);
   g_sink += static_cast<long>(acc);
 
   auto row = [](const char* what, double ns, double reference, long allocations) {
@@ -158,9 +196,12 @@ int main() {
   row("(10F8.3), one statement (scratch file)", bulk_ns, snprintf_ns, bulk_alloc);
   std::printf("  fields differing from snprintf's: %ld of %ld\n", differ, compared);
   std::printf("reading 1,000,000 fields, ns per field\n");
-  std::printf("  %-44s %6.1f\n", "strtof", strtof_ns);
-  row("E10.4, one statement per field (internal)", read_ns, strtof_ns, read_alloc);
-  row("(8E10.4), one statement (internal)", read_bulk_ns, strtof_ns, read_bulk_alloc);
+  std::printf("  %-44s %6.1f\n", "strtof", e104.strtof_ns);
+  row("E10.4, one statement per field (internal)", e104.read_ns, e104.strtof_ns, e104.allocations);
+  row("(8E10.4), one statement (internal)", read_bulk_ns, e104.strtof_ns, read_bulk_alloc);
+  std::printf("  %-44s %6.1f\n", "strtof of F8.3 fields", read83.strtof_ns);
+  row("F8.3, one statement per field (internal)", read83.read_ns, read83.strtof_ns, read83.allocations);
+  row("specimens of 36 F8.3 in 4 records (file)", specimen_ns, read83.strtof_ns, specimen_alloc);
   std::printf("(checksum %ld)\n", g_sink);
   return 0;
 }

@@ -92,6 +92,8 @@ class InCursor {
     if (pos_ >= rec_.size()) return {};
     return rec_.substr(pos_, w);
   }
+  // The characters of the record from the current position on.
+  std::string_view rest() const { return pos_ >= rec_.size() ? std::string_view() : rec_.substr(pos_); }
   void advance(std::size_t n) { pos_ += n; }
   void move_to(long col0) { pos_ = col0 < 0 ? 0 : static_cast<std::size_t>(col0); }
   std::size_t pos() const { return pos_; }

@@ -6,7 +6,9 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "recordio/format_internal.hpp"
 
@@ -630,8 +632,8 @@ int field_end(const Field& f, int& consumed) {
   return f.w;
 }
 
-[[noreturn]] void malformed(const char* what, const Place& pl, int col) {
-  fail_at(std::string("malformed ") + what, pl, col);
+[[noreturn]] void malformed(const char* what, PlaceOf where, int col) {
+  fail_at(std::string("malformed ") + what, where(), col);
 }
 
 }  // namespace
@@ -669,7 +671,7 @@ bool quick_real(std::uint64_t mantissa, int nd, long p10, bool is_float, double&
 }  // namespace
 
 int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, std::int64_t hi, std::int64_t& out,
-             const Place& pl, int col) {
+             PlaceOf where, int col) {
   Field f{field, w};
   int consumed = 0;
   int end = field_end(f, consumed);
@@ -688,73 +690,183 @@ int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, st
       if (!md.blank_zero) continue;
       c = '0';
     }
-    if (c < '0' || c > '9') malformed("integer", pl, col + i);
+    if (c < '0' || c > '9') malformed("integer", where, col + i);
     any = true;
     v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    if (v > static_cast<std::uint64_t>(hi) + 1) fail_at("integer out of range", pl, col);
+    if (v > static_cast<std::uint64_t>(hi) + 1) fail_at("integer out of range", where(), col);
   }
   if (!any) {
     // A sign without a digit is malformed for either sign, as in a real field.
-    if (sign) malformed("integer", pl, col);
+    if (sign) malformed("integer", where, col);
     out = 0;
     return consumed;
   }
   std::int64_t r = neg ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
-  if (r < lo || r > hi) fail_at("integer out of range", pl, col);
+  if (r < lo || r > hi) fail_at("integer out of range", where(), col);
   out = r;
   return consumed;
 }
 
 namespace {
 
-// The usual data field, wholly in the record and written plainly: blanks, an optional sign,
-// digits with at most one point among them, blanks; no comma, exponent or blank among the
-// digits, and blanks not read as zeros. Read straight to the value the general reading below
-// gives (the same digits, the same power of ten, the same rounding); false for any other field.
-bool plain_real(std::string_view field, const Node& n, const Modes& md, bool is_float, double& out64, float& out32) {
-  const auto w = static_cast<std::size_t>(n.w);
-  if (md.blank_zero || field.size() < w) return false;
-  const char* p = field.data();
+// Exact powers of ten in 32 bits (5**10 < 2**24).
+constexpr float kExact10f[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// The usual data field, w characters wholly in the record and written plainly: blanks, an
+// optional sign, digits with at most one point among them, blanks; no comma, exponent or blank
+// among the digits (blanks not read as zeros is the caller's check). Such a field is its sign,
+// the integer of its digits and a power of ten; it is read straight to the value the general
+// reading below gives it (the same digits, the same power of ten, the same rounding). Fields of
+// more than 15 digits (leading zeros counted: the general reading gives those the same value)
+// and every other field are left to the general reading.
+struct PlainNumber {
+  std::uint64_t digits = 0;  // at most 15 of them
+  int p10 = 0;               // the value is digits * 10**p10
+  bool neg = false;
+  bool ok = false;           // false: not a plain number field
+};
+
+// Without a point the last d digits are decimals; without an exponent the scale factor applies.
+int plain_power(bool point, int frac, int d, int scale) { return (point ? -frac : -d) - scale; }
+
+// The field read a character at a time, in one pass.
+PlainNumber scan_plain(const char* p, int w, int d, int scale) {
+  PlainNumber num;
   const char* const e = p + w;
   while (p < e && *p == ' ') ++p;
-  if (p == e) return false;
-  bool neg = false;
-  if (*p == '+' || *p == '-') neg = *p++ == '-';
-  std::uint64_t mantissa = 0;
-  int nd = 0, frac = 0, digits = 0;
-  bool point = false;
+  if (p == e) return num;
+  num.neg = *p == '-';
+  if (num.neg || *p == '+') ++p;
+  const char* const first = p;
+  const char* point = nullptr;
+  std::uint64_t m = 0;  // wraps beyond 19 digits, but those are refused below
   for (; p < e; ++p) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      ++digits;
-      if (point) ++frac;
-      if (nd == 0 && c == '0') continue;  // leading zeros are not significant digits
-      if (++nd > kExactDigits) return false;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit < 10) m = m * 10 + digit;
+    else if (*p == '.' && point == nullptr) point = p;
+    else break;
   }
+  const char* const last = p;
+  const long nd = (last - first) - (point != nullptr ? 1 : 0);
   while (p < e && *p == ' ') ++p;
-  if (p != e || digits == 0) return false;
-  // Without a point the last d digits are decimals; without an exponent the scale factor applies.
-  const long p10 = (point ? -frac : -n.d) - md.scale;
-  double v64 = 0;
-  float v32 = 0;
-  if (nd > 0 && !quick_real(mantissa, nd, p10, is_float, v64, v32)) return false;
-  if (neg) v32 = -v32, v64 = -v64;
-  out64 = v64;
-  out32 = v32;
+  if (p != e || nd == 0 || nd > kExactDigits) return num;
+  num.digits = m;
+  num.p10 = plain_power(point != nullptr, point != nullptr ? static_cast<int>(last - point - 1) : 0, d, scale);
+  num.ok = true;
+  return num;
+}
+
+// The same for a field of at most 8 characters written right-adjusted (no trailing blanks),
+// as the programs write their data files: all characters at once, as the bytes of one 64-bit
+// word `x` that holds the field right-adjusted, blanks before it, the first character in the
+// lowest byte (see Plain8). Each mask below marks its bytes by their high bit. Any other field
+// is left to scan_plain.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+// Bytes equal to zero, for bytes below 0x80 (no carry crosses a byte).
+constexpr std::uint64_t zero_bytes(std::uint64_t y) { return ~(y + kOnes * 0x7F) & kHigh; }
+
+[[gnu::always_inline]] inline PlainNumber scan_plain8(std::uint64_t x, int d, int scale) {
+  PlainNumber num;
+  if (x & kHigh) return num;  // a character outside the 7-bit set
+  const std::uint64_t t = x ^ (kOnes * '0');  // digits become 0..9, every other byte 10 or more
+  const std::uint64_t digit = ~(t + kOnes * (0x80 - 10)) & kHigh;
+  const std::uint64_t blank = zero_bytes(t ^ (kOnes * (' ' ^ '0')));
+  const std::uint64_t point = zero_bytes(t ^ (kOnes * ('.' ^ '0')));
+  const std::uint64_t filled = ~blank & kHigh;
+  const std::uint64_t first = filled & (0 - filled);  // the first character that is not a blank
+  // Blanks before the number only, at least one digit, at most one point.
+  if (first == 0 || blank > first || digit == 0 || (point & (point - 1)) != 0) return num;
+  const char lead = static_cast<char>(x >> (std::countr_zero(first) & ~7));
+  num.neg = lead == '-';
+  const std::uint64_t sign = num.neg || lead == '+' ? first : 0;
+  if ((digit | point | sign) != filled) return num;
+  // The digits' values (blanks read as leading zeros), the part before the point moved up over
+  // it, then combined pairwise into one integer (the last character is in the top byte).
+  std::uint64_t v = t & (digit >> 7) * 0x0F;
+  int frac = 0;
+  if (point != 0) {
+    const std::uint64_t below = point - 1;
+    v = ((v & below) << 8) | (v & ~below);
+    frac = 7 - (std::countr_zero(point) >> 3);
+  }
+  v = v * 10 + (v >> 8);
+  v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  num.digits = v;
+  num.p10 = plain_power(point != 0, frac, d, scale);
+  num.ok = true;
+  return num;
+}
+
+// The word scan_plain8 takes for a field of width w (1..8) with 8 characters readable from p.
+class Plain8 {
+ public:
+  explicit Plain8(int w) : shift_(8 * (8 - w)), fill_(w == 8 ? 0 : (kOnes * ' ') >> (8 * w)) {}
+  std::uint64_t operator()(const char* p) const {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return (x << shift_) | fill_;
+  }
+
+ private:
+  int shift_;
+  std::uint64_t fill_;
+};
+
+// The value of a plain number, rounded once, correctly, from its decimal digits.
+template <class T> bool plain_value(const PlainNumber& num, T& out) {
+  T v;
+  if (std::is_same_v<T, float> && num.digits < (1u << 24) && num.p10 >= -10 && num.p10 <= 10) {
+    // Both exact 32-bit reals: their quotient (or product) is rounded once, correctly, to 32
+    // bits, which is the decimal value rounded once, the bits of every other way here.
+    const float f = static_cast<float>(num.digits);
+    v = static_cast<T>(num.p10 < 0 ? f / kExact10f[-num.p10] : f * kExact10f[num.p10]);
+  } else {
+    double v64 = 0;
+    float v32 = 0;
+    // (The scanners have refused more than kExactDigits digits.)
+    if (!quick_real(num.digits, kExactDigits, num.p10, std::is_same_v<T, float>, v64, v32)) return false;
+    if constexpr (std::is_same_v<T, float>) v = v32;
+    else v = v64;
+  }
+  out = num.neg ? -v : v;
   return true;
 }
 
 }  // namespace
 
+template <class T>
+std::size_t read_plain_reals(std::string_view text, const Node& n, const Modes& md, T* out, std::size_t count) {
+  const int w = n.w, d = n.d, scale = md.scale;
+  if (md.blank_zero || w <= 0) return 0;
+  const auto width = static_cast<std::size_t>(w);
+  const char* p = text.data();
+  std::size_t left = text.size();
+  const Plain8 word(w <= 8 ? w : 8);
+  std::size_t k = 0;
+  for (; k < count && left >= width; ++k) {
+    PlainNumber num;
+    if (w <= 8 && left >= 8) num = scan_plain8(word(p), d, scale);
+    if (!num.ok) num = scan_plain(p, w, d, scale);
+    if (!num.ok || !plain_value(num, out[k])) break;
+    p += width;
+    left -= width;
+  }
+  return k;
+}
+
+template std::size_t read_plain_reals<float>(std::string_view, const Node&, const Modes&, float*, std::size_t);
+template std::size_t read_plain_reals<double>(std::string_view, const Node&, const Modes&, double*, std::size_t);
+
 int read_real(std::string_view field, const Node& n, const Modes& md, bool is_float, double& out64, float& out32,
-              const Place& pl, int col) {
-  if (plain_real(field, n, md, is_float, out64, out32)) return n.w;
+              PlaceOf where, int col) {
+  if (is_float ? read_plain_reals(field, n, md, &out32, 1) : read_plain_reals(field, n, md, &out64, 1)) return n.w;
+  return read_real_general(field, n, md, is_float, out64, out32, where, col);
+}
+
+int read_real_general(std::string_view field, const Node& n, const Modes& md, bool is_float, double& out64,
+                      float& out32, PlaceOf where, int col) {
   Field f{field, n.w};
   int consumed = 0;
   int end = field_end(f, consumed);
@@ -781,7 +893,7 @@ int read_real(std::string_view field, const Node& n, const Modes& md, bool is_fl
       c = '0';
     }
     if (c == '.') {
-      if (point) malformed("real number (two decimal points)", pl, col + i);
+      if (point) malformed("real number (two decimal points)", where, col + i);
       point = true;
       continue;
     }
@@ -799,13 +911,13 @@ int read_real(std::string_view field, const Node& n, const Modes& md, bool is_fl
       ++shift;
     }
   }
-  if (!any) malformed("real number (no digits)", pl, col);
+  if (!any) malformed("real number (no digits)", where, col);
   long ex = 0;
   bool has_exp = false;
   if (i < end) {
     char c = f.at(i);
     bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
-    if (!letter && c != '+' && c != '-') malformed("real number", pl, col + i);
+    if (!letter && c != '+' && c != '-') malformed("real number", where, col + i);
     has_exp = true;
     if (letter) ++i;
     while (i < end && f.at(i) == ' ' && !md.blank_zero) ++i;
@@ -818,11 +930,11 @@ int read_real(std::string_view field, const Node& n, const Modes& md, bool is_fl
         if (!md.blank_zero) continue;
         e = '0';
       }
-      if (e < '0' || e > '9') malformed("real number (exponent)", pl, col + i);
+      if (e < '0' || e > '9') malformed("real number (exponent)", where, col + i);
       edig = true;
       if (ex < 100000) ex = ex * 10 + (e - '0');
     }
-    if (!edig) malformed("real number (exponent without digits)", pl, col + i);
+    if (!edig) malformed("real number (exponent without digits)", where, col + i);
     if (eneg) ex = -ex;
   }
   // Without a point the last d digits are decimals; without an exponent the scale factor applies.
@@ -834,7 +946,7 @@ int read_real(std::string_view field, const Node& n, const Modes& md, bool is_fl
     // done: the value rounded once from its digits
   } else if (nd > 0) {
     long magnitude = p10 + nd;  // value < 10**magnitude
-    if (magnitude > 400) fail_at("real number out of range", pl, col);
+    if (magnitude > 400) fail_at("real number out of range", where(), col);
     if (magnitude < -400) {
       nd = 0;
     } else {
@@ -845,7 +957,7 @@ int read_real(std::string_view field, const Node& n, const Modes& md, bool is_fl
       if (is_float) fr = std::from_chars(digits, r.ptr, v32);
       else fr = std::from_chars(digits, r.ptr, v64);
       if (fr.ec == std::errc::result_out_of_range) {
-        if (magnitude > 0) fail_at("real number out of range", pl, col);
+        if (magnitude > 0) fail_at("real number out of range", where(), col);
         v32 = 0, v64 = 0;  // below the smallest real: zero
       }
     }
@@ -856,7 +968,7 @@ int read_real(std::string_view field, const Node& n, const Modes& md, bool is_fl
   return consumed;
 }
 
-int read_logical(std::string_view field, int w, bool& out, const Place& pl, int col) {
+int read_logical(std::string_view field, int w, bool& out, PlaceOf where, int col) {
   Field f{field, w};
   int i = 0;
   while (i < w && f.at(i) == ' ') ++i;
@@ -868,11 +980,11 @@ int read_logical(std::string_view field, int w, bool& out, const Place& pl, int 
   char c = f.at(i);
   if (c == 'T' || c == 't') out = true;
   else if (c == 'F' || c == 'f') out = false;
-  else malformed("logical value", pl, col + i);
+  else malformed("logical value", where, col + i);
   return w;
 }
 
-int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint64_t& out, const Place& pl, int col) {
+int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint64_t& out, PlaceOf where, int col) {
   Field f{field, w};
   int consumed = 0;
   int end = field_end(f, consumed);
@@ -888,9 +1000,9 @@ int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint
     if (c >= '0' && c <= '9') d = c - '0';
     else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
     else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else malformed("hexadecimal value", pl, col + i);
+    else malformed("hexadecimal value", where, col + i);
     if (nd > 0 || d != 0) ++nd;
-    if (nd * 4 > bits) fail_at("hexadecimal value out of range", pl, col);
+    if (nd * 4 > bits) fail_at("hexadecimal value out of range", where(), col);
     v = (v << 4) | static_cast<std::uint64_t>(d);
   }
   out = v;

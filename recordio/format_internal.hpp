@@ -81,6 +81,25 @@ struct Place {
 
 [[noreturn]] void fail_at(std::string message, const Place& place, int column);
 
+// Where a field is, worked out only when an error is reported: finding a channel's place costs
+// more than reading a plain number field, and nearly every field reads without error.
+class PlaceOf {
+ public:
+  PlaceOf(const Place& p) : source_(&p), get_(&copy) {}  // a place known already
+  // The place of a cursor (anything with place()), asked for only on an error.
+  template <class Source> static PlaceOf of(const Source& s) {
+    return PlaceOf(&s, [](const void* o) { return static_cast<const Source*>(o)->place(); });
+  }
+  Place operator()() const { return get_(source_); }
+
+ private:
+  using Get = Place (*)(const void*);
+  PlaceOf(const void* s, Get g) : source_(s), get_(g) {}
+  static Place copy(const void* o) { return *static_cast<const Place*>(o); }
+  const void* source_;
+  Get get_;
+};
+
 // Output editing: each writes exactly w characters into dst (w = the node's field width).
 void edit_int(char* dst, int w, int m, std::int64_t v, const Modes& md);
 void edit_real(char* dst, const Node& n, double v, bool is_float, const Modes& md);
@@ -101,12 +120,22 @@ inline int out_width(const Node& n, std::size_t len) {
 // ends a numeric field early). `col` is the field's first column, for messages.
 enum class RealTarget : std::uint8_t { F32, F64 };
 int read_int(std::string_view field, int w, const Modes& md, std::int64_t lo, std::int64_t hi,
-             std::int64_t& out, const Place& pl, int col);
+             std::int64_t& out, PlaceOf where, int col);
 int read_real(std::string_view field, const Node& n, const Modes& md, bool is_float, double& out64,
-              float& out32, const Place& pl, int col);
-int read_logical(std::string_view field, int w, bool& out, const Place& pl, int col);
+              float& out32, PlaceOf where, int col);
+// read_real for a field that read_plain_reals has not taken: the general reading only.
+int read_real_general(std::string_view field, const Node& n, const Modes& md, bool is_float, double& out64,
+                      float& out32, PlaceOf where, int col);
+int read_logical(std::string_view field, int w, bool& out, PlaceOf where, int col);
 int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint64_t& out,
-             const Place& pl, int col);
+             PlaceOf where, int col);
+// A run of real fields of one data edit (F, E, D or G of width n.w) at the start of `text` (the
+// record from the current column on): reads them into out[0, count) as long as each is a plain
+// number wholly in the text (blanks, an optional sign, digits with at most one point among them,
+// blanks; no BZ), each to the value read_real gives it. Returns how many it read; the field
+// after them (if any of the count is left) is for read_real.
+template <class T>
+std::size_t read_plain_reals(std::string_view text, const Node& n, const Modes& md, T* out, std::size_t count);
 
 }  // namespace detail
 }  // namespace recordio

@@ -211,10 +211,10 @@ void get_int(const Node& n, void* target, int bits, const Modes& md, InCursor& c
   std::int64_t v = 0;
   int used;
   if (n.op == Op::I || n.op == Op::G) {
-    used = read_int(fld, n.w, md, lo, hi, v, c.place(), col_of(c));
+    used = read_int(fld, n.w, md, lo, hi, v, PlaceOf::of(c), col_of(c));
   } else if (n.op == Op::Z) {
     std::uint64_t u = 0;
-    used = read_hex(fld, n.w, md, bits, u, c.place(), col_of(c));
+    used = read_hex(fld, n.w, md, bits, u, PlaceOf::of(c), col_of(c));
     v = bits == 16 ? static_cast<std::int16_t>(u) : static_cast<std::int32_t>(static_cast<std::uint32_t>(u));
   } else {
     mismatch(n, "an integer", c.place(), col_of(c));
@@ -224,19 +224,22 @@ void get_int(const Node& n, void* target, int bits, const Modes& md, InCursor& c
   c.advance(static_cast<std::size_t>(used));
 }
 
+bool real_edit(Op op) { return op == Op::F || op == Op::E || op == Op::D || op == Op::G; }
+
+// One real field that the plain reading has not taken (see get_reals), or a Z field.
 template <class T> void get_real(const Node& n, T& target, const Modes& md, InCursor& c) {
   std::string_view fld = c.field(static_cast<std::size_t>(n.w));
   int used;
   constexpr bool is_float = std::is_same_v<T, float>;
-  if (n.op == Op::F || n.op == Op::E || n.op == Op::D || n.op == Op::G) {
+  if (real_edit(n.op)) {
     double d64 = 0;
     float d32 = 0;
-    used = read_real(fld, n, md, is_float, d64, d32, c.place(), col_of(c));
+    used = read_real_general(fld, n, md, is_float, d64, d32, PlaceOf::of(c), col_of(c));
     if constexpr (is_float) target = d32;
     else target = d64;
   } else if (n.op == Op::Z) {
     std::uint64_t u = 0;
-    used = read_hex(fld, n.w, md, is_float ? 32 : 64, u, c.place(), col_of(c));
+    used = read_hex(fld, n.w, md, is_float ? 32 : 64, u, PlaceOf::of(c), col_of(c));
     if constexpr (is_float) {
       std::uint32_t b = static_cast<std::uint32_t>(u);
       std::memcpy(&target, &b, 4);
@@ -266,8 +269,25 @@ void get_text(const Node& n, char* dst, std::size_t len, InCursor& c) {
 
 void get_bool(const Node& n, bool& target, InCursor& c) {
   if (n.op != Op::L && n.op != Op::G) mismatch(n, "a logical", c.place(), col_of(c));
-  int used = read_logical(c.field(static_cast<std::size_t>(n.w)), n.w, target, c.place(), col_of(c));
+  int used = read_logical(c.field(static_cast<std::size_t>(n.w)), n.w, target, PlaceOf::of(c), col_of(c));
   c.advance(static_cast<std::size_t>(used));
+}
+
+// Targets [j, end) of a real array through one data edit: through F or G, the plain number
+// fields (nearly all of a data file) read as a run straight from the record, any other field
+// through get_real; through E and D (whose fields mostly have an exponent) every field through
+// get_real, whose general reading gives a plain field the same value.
+template <class T> void get_reals(const Node& n, T* out, std::size_t j, std::size_t end, const Modes& md, InCursor& c) {
+  if (n.op != Op::F && n.op != Op::G) {
+    for (; j < end; ++j) get_real(n, out[j], md, c);
+    return;
+  }
+  while (j < end) {
+    const std::size_t got = read_plain_reals(c.rest(), n, md, out + j, end - j);
+    c.advance(got * static_cast<std::size_t>(n.w));
+    j += got;
+    if (j < end) get_real(n, out[j++], md, c);
+  }
 }
 
 // `got` targets of one run, from its element j on, through the one data edit that takes them.
@@ -280,12 +300,8 @@ void get_run(const Node& n, const InItem& it, std::size_t j, std::size_t got, co
     case ItemKind::I16:
       for (; j < end; ++j) get_int(n, static_cast<std::int16_t*>(it.data) + j, 16, md, c);
       return;
-    case ItemKind::F32:
-      for (; j < end; ++j) get_real(n, static_cast<float*>(it.data)[j], md, c);
-      return;
-    case ItemKind::F64:
-      for (; j < end; ++j) get_real(n, static_cast<double*>(it.data)[j], md, c);
-      return;
+    case ItemKind::F32: return get_reals(n, static_cast<float*>(it.data), j, end, md, c);
+    case ItemKind::F64: return get_reals(n, static_cast<double*>(it.data), j, end, md, c);
     case ItemKind::Bool:
       for (; j < end; ++j) get_bool(n, static_cast<bool*>(it.data)[j], c);
       return;

@@ -112,15 +112,19 @@ constexpr int kQuickDecimals = 18;
 // general path, when the value is too large for the quick path; n < 10**19 otherwise.
 bool exact_fixed(double a, int d, std::uint64_t& n);
 
+// A 32-bit real has 24 significant bits and 10**d = 2**d * 5**d with 5**9 < 2**21: for d <= 9
+// its product with 10**d is exact in a double, and below 2**52 adding and taking away 2**52
+// rounds that to the nearest integer, an exact tie to the even one.
+constexpr double kTwo52 = 4503599627370496.0;
+inline std::uint64_t rounded_product(double p) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>((p + kTwo52) - kTwo52));
+}
+
 [[gnu::always_inline]] inline bool quick_fixed(double a, int d, std::uint64_t& n, bool is_float) {
   if (is_float && d <= 9) {
-    // A 32-bit real has 24 significant bits and 10**d = 2**d * 5**d with 5**9 < 2**21: the
-    // 64-bit product is exact, and below 2**52 adding and taking away 2**52 rounds it to the
-    // nearest integer, an exact tie to the even one.
-    constexpr double kTwo52 = 4503599627370496.0;
     const double p = a * kPow10Real[d];
     if (p < kTwo52) {
-      n = static_cast<std::uint64_t>(static_cast<std::int64_t>((p + kTwo52) - kTwo52));
+      n = rounded_product(p);
       return true;
     }
   }
@@ -317,16 +321,22 @@ char* digits_before(char* end, std::uint64_t& v, int n) {
 
 namespace {
 
-// The eight decimal digits of n < 10**8, leading zeros included, as eight bytes of the values
-// 0..9: the most significant digit in the lowest byte (first in memory on a little-endian
-// machine). Each step splits every lane in two by a division by a constant done as a
-// multiplication and a shift, exact for the lane's range: 4-digit halves, then pairs, then digits.
+// The three decimal digits of every v < 1000 as the bytes of a 32-bit integer, the values 0..9
+// (not characters), the hundreds in the lowest byte (first in memory on a little-endian machine).
+struct DigitTriples {
+  std::uint32_t t[1000];
+  constexpr DigitTriples() : t() {
+    for (std::uint32_t v = 0; v < 1000; ++v) t[v] = v / 100 | (v / 10 % 10) << 8 | (v % 10) << 16;
+  }
+};
+constexpr DigitTriples kDigitTriples{};
+
+// The eight decimal digits of n < 10**6, leading zeros included, as eight bytes of the values
+// 0..9: byte k holds the digit of 10**(7-k) (bytes 0 and 1 are zeros).
 inline std::uint64_t digit_bytes(std::uint32_t n) {
-  const std::uint64_t halves = n / 10000 | static_cast<std::uint64_t>(n % 10000) << 32;
-  const std::uint64_t hundreds = (halves * 5243 >> 19) & 0x0000007F0000007Full;  // v / 100, v < 10**4
-  const std::uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
-  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Full;  // v / 10, v < 100
-  return tens | (pairs - tens * 10) << 8;
+  const std::uint32_t high = n / 1000;
+  return static_cast<std::uint64_t>(kDigitTriples.t[high]) << 16 |
+         static_cast<std::uint64_t>(kDigitTriples.t[n - high * 1000]) << 40;
 }
 
 // The usual short field of Fw.d without a scale factor: w <= 16, D = d <= 4 decimals and a
@@ -337,7 +347,7 @@ inline std::uint64_t digit_bytes(std::uint32_t n) {
 // is fixed_length's: the same characters as the path below. Returns false, leaving the field
 // to that path, for a larger value or a field too narrow (asterisks).
 template <int D>
-bool edit_fixed_short(char* dst, int w, std::uint64_t scaled, char sc) {
+[[gnu::always_inline]] inline bool edit_fixed_short(char* dst, int w, std::uint64_t scaled, char sc) {
   if constexpr (std::endian::native != std::endian::little) return false;
   if (scaled >= 1000000) return false;
   const std::uint64_t raw = digit_bytes(static_cast<std::uint32_t>(scaled));
@@ -347,7 +357,12 @@ bool edit_fixed_short(char* dst, int w, std::uint64_t scaled, char sc) {
   // still 0 with decimals, and 1 without, the 0 that such a field shows either way.)
   const int significant = 8 - static_cast<int>(static_cast<unsigned>(std::countr_zero(raw | 1ull << 63)) >> 3);
   const int ni = significant > D ? significant - D : 0;
-  const int room = w - 1 - D - (sc ? 1 : 0);
+  // The sign as numbers, so that no branch is taken on it: 1 for a sign column, and what turns
+  // a blank into the sign character.
+  const auto sign = static_cast<std::uint64_t>(static_cast<unsigned char>(sc));
+  const int signed_field = sign != 0;
+  const std::uint64_t sign_flip = (sign ^ 0x20u) & (0 - static_cast<std::uint64_t>(signed_field));
+  const int room = w - 1 - D - signed_field;
   if (room < ni || (D == 0 && room < 1)) return false;
   const int nd = ni + (ni == 0 && room >= 1);
   // Byte k of the digits holds the digit of 10**(7-k); the decimals keep their bytes, the whole
@@ -361,12 +376,12 @@ bool edit_fixed_short(char* dst, int w, std::uint64_t scaled, char sc) {
   const int first = 7 - D - nd;  // byte of the first character shown, 1 or more
   const std::uint64_t keep = ~0ull << (8 * first);
   last8 = (last8 & keep) | (kBlanks & ~keep);
-  last8 ^= static_cast<std::uint64_t>(sc ? static_cast<unsigned char>(sc) ^ 0x20u : 0u) << (8 * (first - 1));
+  last8 ^= sign_flip << (8 * (first - 1));
   if (w >= 8) {
     std::memcpy(dst, &kBlanks, 8);
     std::memcpy(dst + w - 8, &last8, 8);  // the two stores overlap below 16 columns
   } else if (w >= 4) {
-    // The field fits: the last8 columns before the last w are blanks.
+    // The field fits, so what last8 holds before its last w columns is blanks: not stored.
     const auto low = static_cast<std::uint32_t>(last8 >> (8 * (8 - w)));
     const auto top = static_cast<std::uint32_t>(last8 >> 32);
     std::memcpy(dst, &low, 4);
@@ -378,7 +393,7 @@ bool edit_fixed_short(char* dst, int w, std::uint64_t scaled, char sc) {
 }
 
 // The short field for any of the decimals it serves.
-inline bool edit_fixed_short(char* dst, int w, int d, std::uint64_t scaled, char sc) {
+[[gnu::always_inline]] inline bool edit_fixed_short(char* dst, int w, int d, std::uint64_t scaled, char sc) {
   if (w > 16) return false;
   switch (d) {
     case 0: return edit_fixed_short<0>(dst, w, scaled, sc);
@@ -415,15 +430,10 @@ void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is
   edit_fixed_general(dst, w, d, k, a, sc, is_float);
 }
 
-// Fw.d of v with the modes a statement starts with, the usual short field straight away.
-[[gnu::always_inline]] inline void fixed_field(char* dst, int w, int d, double v, bool is_float) {
+// Fw.d of v with the modes a statement starts with.
+[[gnu::noinline]] void fixed_field(char* dst, int w, int d, double v, bool is_float) {
   if (!std::isfinite(v)) return stars(dst, w);  // as edit_real
-  const bool negative = std::signbit(v);
-  const double a = std::fabs(v);
-  std::uint64_t scaled;
-  if (d >= 0 && d <= 4 && quick_fixed(a, d, scaled, is_float) && edit_fixed_short(dst, w, d, scaled, negative ? '-' : '\0'))
-    return;
-  edit_fixed(dst, w, d, 0, a, negative, is_float, Modes{});
+  edit_fixed(dst, w, d, 0, std::fabs(v), std::signbit(v), is_float, Modes{});
 }
 
 int exp_digits(int x) {
@@ -1013,7 +1023,16 @@ int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint
 
 namespace recordio {
 
-void edit_fixed_field(char* dst, int w, int d, float v) { detail::fixed_field(dst, w, d, static_cast<double>(v), true); }
+void edit_fixed_field(char* dst, int w, int d, float v) {
+  // The usual short field straight away: its scaled integer is quick_fixed's, and a value that
+  // is not a number or is infinite fails the comparison.
+  const double p = std::fabs(static_cast<double>(v)) * detail::kPow10Real[d & 7];
+  if (d >= 0 && d <= 4 && p < 999999.5 &&
+      detail::edit_fixed_short(dst, w, d, detail::rounded_product(p),
+                               static_cast<char>('-' * (std::bit_cast<std::uint32_t>(v) >> 31))))
+    return;
+  detail::fixed_field(dst, w, d, static_cast<double>(v), true);
+}
 
 void edit_fixed_field(char* dst, int w, int d, double v) { detail::fixed_field(dst, w, d, v, false); }
 

@@ -80,6 +80,18 @@ int main() {
   double bulk_ns = ns_per(t0, t1, kN);
   long bulk_alloc = g_allocations - alloc0;
 
+  // One field edited into a row that the program builds itself (TELMAR's core page cells).
+  std::string row_text(8 * 1000, ' ');
+  alloc0 = g_allocations;
+  t0 = Clock::now();
+  for (long i = 0; i < kN; ++i) {
+    recordio::edit_fixed_field(row_text.data() + 8 * (i % 1000), 8, 3, values[static_cast<std::size_t>(i)]);
+  }
+  t1 = Clock::now();
+  g_sink += row_text[3];
+  double edited_ns = ns_per(t0, t1, kN);
+  long edited_alloc = g_allocations - alloc0;
+
   // --- the same digits as printf ------------------------------------------------------------
   // Every F8.3 field above against snprintf's, then F18.6 on doubles that sit on or next to a
   // tie of the sixth decimal (n / 2**k), where the rounding rule shows.
@@ -94,6 +106,15 @@ int main() {
     if (text != buf && ++differ == 1) std::printf("  first difference: [%s] against [%s]\n", text.c_str(), buf);
   };
   for (long i = 0; i < kN; ++i) compare(f83, "%8.3f", values[static_cast<std::size_t>(i)], cell);
+  for (long i = 0; i < kN; ++i) {  // and each field edited into a row
+    const float v = values[static_cast<std::size_t>(i)];
+    std::snprintf(buf, sizeof buf, "%8.3f", static_cast<double>(v));
+    char edited[8];
+    recordio::edit_fixed_field(edited, 8, 3, v);
+    ++compared;
+    if (std::string_view(edited, 8) != buf && ++differ == 1)
+      std::printf("  first difference in a row: [%.8s] against [%s]\n", edited, buf);
+  }
   const recordio::Format& f186 = recordio::format("(F18.6)");
   std::string wide(18, ' ');
   std::uniform_int_distribution<long> numerators(-1000000000L, 1000000000L);
@@ -194,6 +215,7 @@ int main() {
   std::printf("  %-44s %6.1f\n", "snprintf(\"%8.3f\")", snprintf_ns);
   row("F8.3, one statement per field (internal)", cell_ns, snprintf_ns, cell_alloc);
   row("(10F8.3), one statement (scratch file)", bulk_ns, snprintf_ns, bulk_alloc);
+  row("F8.3 edited into a row (edit_fixed_field)", edited_ns, snprintf_ns, edited_alloc);
   std::printf("  fields differing from snprintf's: %ld of %ld\n", differ, compared);
   std::printf("reading 1,000,000 fields, ns per field\n");
   std::printf("  %-44s %6.1f\n", "strtof", e104.strtof_ns);

@@ -768,60 +768,88 @@ PlainNumber scan_plain(const char* p, int w, int d, int scale) {
 
 // The same for a field of at most 8 characters written right-adjusted (no trailing blanks),
 // as the programs write their data files: all characters at once, as the bytes of one 64-bit
-// word `x` that holds the field right-adjusted, blanks before it, the first character in the
-// lowest byte (see Plain8). Each mask below marks its bytes by their high bit. Any other field
-// is left to scan_plain.
+// word that holds the field right-adjusted, blanks before it, the first character in the
+// lowest byte (see Word8). Each mask below marks its bytes by their high bit.
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHigh = 0x8080808080808080ull;
 // Bytes equal to zero, for bytes below 0x80 (no carry crosses a byte).
 constexpr std::uint64_t zero_bytes(std::uint64_t y) { return ~(y + kOnes * 0x7F) & kHigh; }
 
+// The bytes of a word of 7-bit characters that are digits, blanks and points; `t` is the word
+// with the digits turned into their values (every other byte is 10 or more).
+struct Bytes8 {
+  explicit Bytes8(std::uint64_t x)
+      : t(x ^ (kOnes * '0')),
+        digit(~(t + kOnes * (0x80 - 10)) & kHigh),
+        blank(zero_bytes(t ^ (kOnes * (' ' ^ '0')))),
+        point(zero_bytes(t ^ (kOnes * ('.' ^ '0')))),
+        filled(~blank & kHigh),
+        first(filled & (0 - filled)) {}
+  std::uint64_t t, digit, blank, point;
+  std::uint64_t filled;  // not blanks
+  std::uint64_t first;   // the first character that is not a blank
+  // Blanks before the number only.
+  bool blanks_lead() const { return first != 0 && blank < first; }
+  // The digits' values with the blanks and the point (`point`, one byte or none) as nothing,
+  // as one integer (the last character, in the top byte, is the units digit).
+  std::uint64_t digits(std::uint64_t point_at) const {
+    std::uint64_t v = t & (digit >> 7) * 0x0F;
+    if (point_at != 0) {
+      const std::uint64_t below = point_at - 1;
+      v = ((v & below) << 8) | (v & ~below);  // the part before the point moved up over it
+    }
+    v = v * 10 + (v >> 8);
+    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  }
+};
+
 [[gnu::always_inline]] inline PlainNumber scan_plain8(std::uint64_t x, int d, int scale) {
   PlainNumber num;
   if (x & kHigh) return num;  // a character outside the 7-bit set
-  const std::uint64_t t = x ^ (kOnes * '0');  // digits become 0..9, every other byte 10 or more
-  const std::uint64_t digit = ~(t + kOnes * (0x80 - 10)) & kHigh;
-  const std::uint64_t blank = zero_bytes(t ^ (kOnes * (' ' ^ '0')));
-  const std::uint64_t point = zero_bytes(t ^ (kOnes * ('.' ^ '0')));
-  const std::uint64_t filled = ~blank & kHigh;
-  const std::uint64_t first = filled & (0 - filled);  // the first character that is not a blank
+  const Bytes8 b(x);
   // Blanks before the number only, at least one digit, at most one point.
-  if (first == 0 || blank > first || digit == 0 || (point & (point - 1)) != 0) return num;
-  const char lead = static_cast<char>(x >> (std::countr_zero(first) & ~7));
+  if (!b.blanks_lead() || b.digit == 0 || (b.point & (b.point - 1)) != 0) return num;
+  const char lead = static_cast<char>(x >> (std::countr_zero(b.first) & ~7));
   num.neg = lead == '-';
-  const std::uint64_t sign = num.neg || lead == '+' ? first : 0;
-  if ((digit | point | sign) != filled) return num;
-  // The digits' values (blanks read as leading zeros), the part before the point moved up over
-  // it, then combined pairwise into one integer (the last character is in the top byte).
-  std::uint64_t v = t & (digit >> 7) * 0x0F;
-  int frac = 0;
-  if (point != 0) {
-    const std::uint64_t below = point - 1;
-    v = ((v & below) << 8) | (v & ~below);
-    frac = 7 - (std::countr_zero(point) >> 3);
-  }
-  v = v * 10 + (v >> 8);
-  v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-       (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-  num.digits = v;
-  num.p10 = plain_power(point != 0, frac, d, scale);
+  const std::uint64_t sign = num.neg || lead == '+' ? b.first : 0;
+  if ((b.digit | b.point | sign) != b.filled) return num;
+  num.digits = b.digits(b.point);
+  const int frac = b.point != 0 ? 7 - (std::countr_zero(b.point) >> 3) : 0;
+  num.p10 = plain_power(b.point != 0, frac, d, scale);
   num.ok = true;
   return num;
 }
 
-// The word scan_plain8 takes for a field of width w (1..8) with 8 characters readable from p.
-class Plain8 {
+// The fields of width w (1..8) of a run as words for scan_plain8 (8 characters readable from
+// p), and the usual one of them, as Fw.d writes a value of either sign: blanks, digits, the point
+// before the last d of them, and nothing else. Most fields of a data file are of this shape,
+// which is checked and read with a few operations.
+class Word8 {
  public:
-  explicit Plain8(int w) : shift_(8 * (8 - w)), fill_(w == 8 ? 0 : (kOnes * ' ') >> (8 * w)) {}
+  Word8(int w, int d)
+      : shift_(8 * (8 - w)),
+        fill_(w == 8 ? 0 : (kOnes * ' ') >> (8 * w)),
+        point_(d < w && d <= 7 ? 0x80ull << (8 * (7 - d)) : 0) {}
   std::uint64_t operator()(const char* p) const {
     std::uint64_t x;
     std::memcpy(&x, p, 8);
     return (x << shift_) | fill_;
   }
+  bool has_usual() const { return point_ != 0; }
+  // The digits of the field if it is of the usual shape (its value is digits * 10**-d).
+  bool usual(std::uint64_t x, std::uint64_t& digits) const {
+    if ((x & kHigh) != 0) return false;
+    const Bytes8 b(x);
+    if (b.point != point_ || (b.digit | b.point) != b.filled || b.digit == 0 || !b.blanks_lead()) return false;
+    digits = b.digits(point_);
+    return true;
+  }
 
  private:
   int shift_;
   std::uint64_t fill_;
+  std::uint64_t point_;  // where the point of the usual field is, or 0 (d >= w or d > 7)
 };
 
 // The value of a plain number, rounded once, correctly, from its decimal digits.
@@ -844,6 +872,22 @@ template <class T> bool plain_value(const PlainNumber& num, T& out) {
   return true;
 }
 
+// The power of ten of the usual fields of a run as one exact factor (a divisor for decimals),
+// when one correctly rounded division or multiplication gives their value: within 10**22 for
+// 64-bit targets, 10**10 for 32-bit ones. Their digits are exact in either: a usual field has
+// at most 7 (its point takes one of at most 8 characters), below 2**24.
+template <class T> struct UsualScale {
+  explicit UsualScale(int p10) {
+    constexpr int kMost = std::is_same_v<T, float> ? 10 : 22;
+    ok = p10 >= -kMost && p10 <= kMost;
+    divide = p10 < 0;
+    const int k = p10 < 0 ? -p10 : p10;
+    if (ok) factor = std::is_same_v<T, float> ? static_cast<T>(kExact10f[k]) : static_cast<T>(kExact10[k]);
+  }
+  bool ok = false, divide = false;
+  T factor = 1;
+};
+
 }  // namespace
 
 template <class T>
@@ -853,17 +897,31 @@ std::size_t read_plain_reals(std::string_view text, const Node& n, const Modes& 
   const auto width = static_cast<std::size_t>(w);
   const char* p = text.data();
   std::size_t left = text.size();
-  const Plain8 word(w <= 8 ? w : 8);
+  const Word8 word(w <= 8 ? w : 8, d);
+  const UsualScale<T> usual(-d - scale);
+  const bool usual_run = w <= 8 && word.has_usual() && usual.ok;
   std::size_t k = 0;
-  for (; k < count && left >= width; ++k) {
+  for (;;) {
+    // The usual fields, as many as follow one another, with a few operations each.
+    if (usual_run) {
+      std::uint64_t digits;
+      while (k < count && left >= 8 && word.usual(word(p), digits)) {
+        const T m = static_cast<T>(digits);
+        out[k++] = usual.divide ? m / usual.factor : m * usual.factor;
+        p += width;
+        left -= width;
+      }
+    }
+    if (k == count || left < width) return k;
+    // Any other field: through the scans.
     PlainNumber num;
     if (w <= 8 && left >= 8) num = scan_plain8(word(p), d, scale);
     if (!num.ok) num = scan_plain(p, w, d, scale);
-    if (!num.ok || !plain_value(num, out[k])) break;
+    if (!num.ok || !plain_value(num, out[k])) return k;
+    ++k;
     p += width;
     left -= width;
   }
-  return k;
 }
 
 template std::size_t read_plain_reals<float>(std::string_view, const Node&, const Modes&, float*, std::size_t);

@@ -119,7 +119,7 @@ class FieldMaker {
     e.op = r < 14 ? 'F' : r < 16 ? 'G' : r < 18 ? 'E' : 'D';
     e.w = 1 + pick(20);
     e.d = pick(10);
-    if (pick(8) == 0) e.scale = pick(7) - 3;
+    if (pick(8) == 0) e.scale = pick(13) - 6;
     e.blank_zero = pick(10) == 0;
     return e;
   }
@@ -378,6 +378,53 @@ TEST(RealFields, DataFileFieldsF83) {
       if ((bits_of(got32[j]) != bits_of(want32) || bits_of(got64[j]) != bits_of(want64)) && ++mismatches <= 10)
         ADD_FAILURE() << "[" << fields[j] << "]: " << std::hexfloat << got32[j] << " " << want32 << ", " << got64[j]
                       << " " << want64;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Fields as Fw.d writes them (w <= 8), in runs of nine, under every scale factor that moves
+// their power of ten to and beyond the ends of the exact powers (10**10 for 32 bits, 10**22 for
+// 64 bits), against strtof and strtod.
+TEST(RealFields, WrittenFieldsUnderEveryScaleFactor) {
+  std::mt19937_64 rng(8);
+  long mismatches = 0;
+  for (int w = 1; w <= 8; ++w) {
+    for (int d = 0; d < w; ++d) {
+      for (int scale = -26; scale <= 26; ++scale) {
+        Edit e;
+        e.w = w;
+        e.d = d;
+        e.scale = scale;
+        for (int r = 0; r < 8; ++r) {
+          std::vector<std::string> fields(9);
+          std::string record;
+          for (std::string& f : fields) {
+            // w - 1 - d digits before the point (some of them leading blanks), d after it.
+            std::string before = std::to_string(rng() % 10000000).substr(0, static_cast<std::size_t>(w - 1 - d));
+            std::string after;
+            for (int k = 0; k < d; ++k) after += static_cast<char>('0' + rng() % 10);
+            if (before.empty() && after.empty()) before = "7";  // F1.0: the digit without its point
+            f = before + (static_cast<int>(before.size()) < w ? "." : "") + after;
+            f = std::string(static_cast<std::size_t>(w) - f.size(), ' ') + f;
+            record += f;
+          }
+          record += "99999999";
+          float got32[9];
+          double got64[9];
+          ASSERT_EQ(recordio::read_text(record, e.format(9), got32), recordio::ReadStatus::Ok) << record;
+          ASSERT_EQ(recordio::read_text(record, e.format(9), got64), recordio::ReadStatus::Ok) << record;
+          for (std::size_t j = 0; j < 9; ++j) {
+            Range range;
+            const std::string decimal = *decimal_of(fields[j], e);
+            const float want32 = reference<float>(decimal, range);
+            const double want64 = reference<double>(decimal, range);
+            if ((bits_of(got32[j]) != bits_of(want32) || bits_of(got64[j]) != bits_of(want64)) && ++mismatches <= 10)
+              ADD_FAILURE() << e.format(9) << " [" << fields[j] << "]: " << std::hexfloat << got32[j] << " " << want32
+                            << ", " << got64[j] << " " << want64;
+          }
+        }
+      }
     }
   }
   EXPECT_EQ(mismatches, 0);

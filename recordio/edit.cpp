@@ -190,6 +190,21 @@ struct WidePowers {
 };
 constexpr WidePowers kWide10{};
 
+// Powers of ten from 10**-38 to 10**38 as doubles, near enough to guess a leading digit's
+// exponent: p[i] is about 10**(i - kTens).
+constexpr int kTens = 38;
+struct RealPowers {
+  double p[2 * kTens + 1];
+  constexpr RealPowers() : p() {
+    p[kTens] = 1;
+    for (int i = 1; i <= kTens; ++i) {
+      p[kTens + i] = p[kTens + i - 1] * 10;
+      p[kTens - i] = 1 / p[kTens + i];
+    }
+  }
+};
+constexpr RealPowers kTensReal{};
+
 // The digits of Ew.d and Dw.d in integer arithmetic: |v| rounded to `sig` significant digits,
 // an exact tie to the even one, on the exact binary value (the digits std::to_chars gives with
 // that precision, for a float and for a double alike, as the value is the same). |v| = m * 2**q
@@ -212,17 +227,19 @@ bool quick_sci(double a, int sig, char* digits, int& x) {
   if (biased != 0) m |= 1ull << 52, q = biased - 1075;
   const Wide top = ~static_cast<Wide>(0) >> 1;  // keeps 2 * remainder within 128 bits
   const Wide low = kWide10.p[sig - 1], high = kWide10.p[sig];
-  // The exponent of the leading digit from the binary one, floor(e2 * log10(2)), off by one at
-  // most; the loop below corrects it.
+  // The exponent of the leading digit from the binary one, floor(e2 * log10(2)), one too small
+  // at most, then one up where the value reaches the next power of ten as a double has it; the
+  // loop below corrects what is still off (either way, near a power of ten that is not exact).
   const int e2 = q + 63 - __builtin_clzll(m);
   int e10 = e2 >= 0 ? (e2 * 78913) >> 18 : -((-e2 * 78913 + (1 << 18) - 1) >> 18);
+  if (e10 >= -kTens && e10 < kTens && a >= kTensReal.p[e10 + 1 + kTens]) ++e10;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int p = sig - 1 - e10;
     Wide num = m, den = 1;
     if (p > 38 || p < -38) return false;
     if (p >= 0) {
       if (p > 22) return false;  // m < 2**53 and 10**22 < 2**74: the product stays below 2**127
-      num *= kWide10.p[p];
+      num = p < 20 ? static_cast<Wide>(m) * kPow10[p] : num * kWide10.p[p];  // one 64-bit product
     } else {
       den = kWide10.p[-p];
     }
@@ -446,30 +463,37 @@ int exp_digits(int x) {
 // field's width: mantissa digits are dropped until the wider exponent fits.
 void edit_exp(char* dst, int w, int d, int e, int k, char letter, double a, bool negative, bool is_float,
               const Modes& md) {
-  // The usual field of the programs, 1P with its exponent digits given (1P,E9.3E1 of the
-  // similarity matrix file): one digit before the point, the exponent fitting its digits. The
-  // same characters as the general path below, without its search over mantissa lengths.
-  if (k == 1 && e > 0 && e <= 3 && d >= 0 && d <= 17) {
+  // The usual fields of the programs: no scale factor (the covariance and characteristic pages'
+  // E13.3, 0.DDDE+XX) or 1P (the similarity matrix file's 1P,E9.3E1, D.DDDE+X), the exponent
+  // fitting its digits (two without Ee). The same characters as the general path below,
+  // without its search over mantissa lengths: the 0 before the point where the field has a
+  // column for it, asterisks (by the general path) where it does not fit.
+  if ((k == 0 || k == 1) && e <= 3 && d >= 1 - k && d <= 17) {
+    const int sig = d + k;
     char dg[20];
     int x = 0;
-    if (quick_sci(a, d + 1, dg, x)) {
-      const int ex = a == 0 ? 0 : x - 1;
+    if (quick_sci(a, sig, dg, x)) {
+      const int ex = a == 0 ? 0 : x - k;
       int v = ex < 0 ? -ex : ex;
       const int nd = v < 10 ? 1 : (v < 100 ? 2 : 3);
+      const int ed = e > 0 ? e : 2;
       const char sc = sign_char(negative, md);
-      const int len = (sc ? 1 : 0) + 2 + d + 2 + e;
-      if (nd <= e && len <= w) {
+      int len = (sc ? 1 : 0) + 1 + sig + 2 + ed;
+      const bool zero = k == 0 && len + 1 <= w;
+      if (zero) ++len;
+      if (nd <= ed && len <= w) {
         char* p = dst;
         std::memset(p, ' ', static_cast<std::size_t>(w - len));
         p += w - len;
         if (sc) *p++ = sc;
-        *p++ = dg[0];
+        if (zero) *p++ = '0';
+        if (k == 1) *p++ = dg[0];
         *p++ = '.';
-        std::memcpy(p, dg + 1, static_cast<std::size_t>(d));
+        std::memcpy(p, dg + k, static_cast<std::size_t>(d));
         p += d;
         *p++ = letter;
         *p++ = ex < 0 ? '-' : '+';
-        for (int j = e - 1; j >= 0; --j) p[j] = static_cast<char>('0' + v % 10), v /= 10;
+        for (int j = ed - 1; j >= 0; --j) p[j] = static_cast<char>('0' + v % 10), v /= 10;
         return;
       }
     }

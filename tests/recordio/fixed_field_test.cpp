@@ -13,6 +13,7 @@
 
 #include "recordio/format_internal.hpp"
 #include "recordio/recordio.hpp"
+#include "tests/recordio/written_field.hpp"
 
 namespace {
 
@@ -40,17 +41,6 @@ std::string general_field(int w, int d, double v, bool is_float, bool plus) {
   if (!std::isfinite(v)) return std::string(static_cast<std::size_t>(w), '*');
   const char sign = std::signbit(v) ? '-' : (plus ? '+' : '\0');
   recordio::detail::edit_fixed_general(out.data(), w, d, 0, std::fabs(v), sign, is_float);
-  return out;
-}
-
-// One field written by a statement through a compiled format.
-std::string written_field(const recordio::Format& f, int w, double v, bool is_float) {
-  recordio::detail::OutList items;
-  if (is_float) recordio::detail::add(items, static_cast<float>(v));
-  else recordio::detail::add(items, v);
-  std::string out(static_cast<std::size_t>(w), '#');
-  std::span<std::string> recs(&out, 1);
-  recordio::write_texts_list(recs, f, items);
   return out;
 }
 

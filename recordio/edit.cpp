@@ -100,8 +100,21 @@ constexpr std::uint64_t kPow10[20] = {
     100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
     1000000000000000000ull, 10000000000000000000ull};
 
-// The same powers as doubles, each exact, for the products of 32-bit reals.
-constexpr double kPow10Real[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// Powers of ten from 10**-38 to 10**38 as doubles: p[i] is 10**(i - kTens), exact from 10**0
+// to 10**22 (the products of 32-bit reals use those), near enough below and above to guess a
+// leading digit's exponent.
+constexpr int kTens = 38;
+struct RealPowers {
+  double p[2 * kTens + 1];
+  constexpr RealPowers() : p() {
+    p[kTens] = 1;
+    for (int i = 1; i <= kTens; ++i) {
+      p[kTens + i] = p[kTens + i - 1] * 10;
+      p[kTens - i] = 1 / p[kTens + i];
+    }
+  }
+};
+constexpr RealPowers kTensReal{};
 
 constexpr int kQuickDecimals = 18;
 
@@ -122,7 +135,7 @@ inline std::uint64_t rounded_product(double p) {
 
 [[gnu::always_inline]] inline bool quick_fixed(double a, int d, std::uint64_t& n, bool is_float) {
   if (is_float && d <= 9) {
-    const double p = a * kPow10Real[d];
+    const double p = a * kTensReal.p[kTens + d];
     if (p < kTwo52) {
       n = rounded_product(p);
       return true;
@@ -190,20 +203,27 @@ struct WidePowers {
 };
 constexpr WidePowers kWide10{};
 
-// Powers of ten from 10**-38 to 10**38 as doubles, near enough to guess a leading digit's
-// exponent: p[i] is about 10**(i - kTens).
-constexpr int kTens = 38;
-struct RealPowers {
-  double p[2 * kTens + 1];
-  constexpr RealPowers() : p() {
-    p[kTens] = 1;
-    for (int i = 1; i <= kTens; ++i) {
-      p[kTens + i] = p[kTens + i - 1] * 10;
-      p[kTens - i] = 1 / p[kTens + i];
-    }
+// The three decimal digits of every v < 1000 as the bytes of a 32-bit integer, the values 0..9
+// (not characters), the hundreds in the lowest byte (first in memory on a little-endian machine).
+struct DigitTriples {
+  std::uint32_t t[1000];
+  constexpr DigitTriples() : t() {
+    for (std::uint32_t v = 0; v < 1000; ++v) t[v] = v / 100 | (v / 10 % 10) << 8 | (v % 10) << 16;
   }
 };
-constexpr RealPowers kTensReal{};
+constexpr DigitTriples kDigitTriples{};
+
+// Writes the `count` lowest decimal digits of n, leading zeros included, ending before `end`,
+// three at a time from the table.
+inline void digits_into(char* end, std::uint64_t n, int count) {
+  for (; count >= 3; count -= 3) {
+    const std::uint32_t t = kDigitTriples.t[n % 1000] + 0x303030u;
+    n /= 1000;
+    end -= 3;
+    end[0] = static_cast<char>(t), end[1] = static_cast<char>(t >> 8), end[2] = static_cast<char>(t >> 16);
+  }
+  for (; count > 0; --count) *--end = static_cast<char>('0' + n % 10), n /= 10;
+}
 
 // The digits of Ew.d and Dw.d in integer arithmetic: |v| rounded to `sig` significant digits,
 // an exact tie to the even one, on the exact binary value (the digits std::to_chars gives with
@@ -233,6 +253,30 @@ bool quick_sci(double a, int sig, char* digits, int& x) {
   const int e2 = q + 63 - __builtin_clzll(m);
   int e10 = e2 >= 0 ? (e2 * 78913) >> 18 : -((-e2 * 78913 + (1 << 18) - 1) >> 18);
   if (e10 >= -kTens && e10 < kTens && a >= kTensReal.p[e10 + 1 + kTens]) ++e10;
+  // At most 24 significant bits (every 32-bit real) and 0 <= p <= 12 decimal places: the
+  // product with 10**p, the odd part times 5**p (below 2**52) times a power of two, is exact in
+  // a double, and so are its comparisons with the powers of ten (10**15 and below) and its
+  // rounding to the nearest integer, a tie to the even one: the integer path's n, at once.
+  if (sig <= 15 && (m >> __builtin_ctzll(m)) < (1ull << 24)) {
+    for (int guess = e10, attempt = 0; attempt < 3; ++attempt) {
+      const int p = sig - 1 - guess;
+      if (p < 0 || p > 12) break;
+      const double product = a * kTensReal.p[kTens + p];
+      if (product >= kTensReal.p[kTens + sig]) {
+        ++guess;
+        continue;
+      }
+      if (product < kTensReal.p[kTens + sig - 1]) {
+        --guess;
+        continue;
+      }
+      std::uint64_t n = rounded_product(product);
+      if (n == kPow10[sig]) n = kPow10[sig - 1], ++guess;  // 9.99..5 rounds up
+      digits_into(digits + sig, n, sig);
+      x = guess + 1;
+      return true;
+    }
+  }
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int p = sig - 1 - e10;
     Wide num = m, den = 1;
@@ -276,8 +320,7 @@ bool quick_sci(double a, int sig, char* digits, int& x) {
     }
     if (2 * rest > den || (2 * rest == den && (n & 1) != 0)) ++n;
     if (n == high) n = low, ++e10;  // 9.99..5 rounds up to the next power of ten
-    auto n64 = static_cast<std::uint64_t>(n);  // below 10**18
-    for (int j = sig - 1; j >= 0; --j) digits[j] = static_cast<char>('0' + static_cast<int>(n64 % 10)), n64 /= 10;
+    digits_into(digits + sig, static_cast<std::uint64_t>(n), sig);  // n below 10**18
     x = e10 + 1;
     return true;
   }
@@ -337,16 +380,6 @@ char* digits_before(char* end, std::uint64_t& v, int n) {
 }
 
 namespace {
-
-// The three decimal digits of every v < 1000 as the bytes of a 32-bit integer, the values 0..9
-// (not characters), the hundreds in the lowest byte (first in memory on a little-endian machine).
-struct DigitTriples {
-  std::uint32_t t[1000];
-  constexpr DigitTriples() : t() {
-    for (std::uint32_t v = 0; v < 1000; ++v) t[v] = v / 100 | (v / 10 % 10) << 8 | (v % 10) << 16;
-  }
-};
-constexpr DigitTriples kDigitTriples{};
 
 // The eight decimal digits of n < 10**6, leading zeros included, as eight bytes of the values
 // 0..9: byte k holds the digit of 10**(7-k) (bytes 0 and 1 are zeros).
@@ -1108,7 +1141,7 @@ namespace recordio {
 void edit_fixed_field(char* dst, int w, int d, float v) {
   // The usual short field straight away: its scaled integer is quick_fixed's, and a value that
   // is not a number or is infinite fails the comparison.
-  const double p = std::fabs(static_cast<double>(v)) * detail::kPow10Real[d & 7];
+  const double p = std::fabs(static_cast<double>(v)) * detail::kTensReal.p[detail::kTens + (d & 7)];
   if (d >= 0 && d <= 4 && p < 999999.5 &&
       detail::edit_fixed_short(dst, w, d, detail::rounded_product(p),
                                static_cast<char>('-' * (std::bit_cast<std::uint32_t>(v) >> 31))))

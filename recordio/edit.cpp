@@ -832,6 +832,18 @@ constexpr std::uint64_t kHigh = 0x8080808080808080ull;
 // Bytes equal to zero, for bytes below 0x80 (no carry crosses a byte).
 constexpr std::uint64_t zero_bytes(std::uint64_t y) { return ~(y + kOnes * 0x7F) & kHigh; }
 
+// The integer of the digit values in the bytes of v (other bytes zero), the byte with the high
+// bit `point_at` (the point's, zero, or none) left out; the top byte holds the units digit.
+inline std::uint64_t digit_values(std::uint64_t v, std::uint64_t point_at) {
+  if (point_at != 0) {
+    const std::uint64_t below = point_at - 1;
+    v = ((v & below) << 8) | (v & ~below);  // the part before the point moved up over it
+  }
+  v = v * 10 + (v >> 8);  // pairs of digits
+  return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+}
+
 // The bytes of a word of 7-bit characters that are digits, blanks and points; `t` is the word
 // with the digits turned into their values (every other byte is 10 or more).
 struct Bytes8 {
@@ -849,16 +861,7 @@ struct Bytes8 {
   bool blanks_lead() const { return first != 0 && blank < first; }
   // The digits' values with the blanks and the point (`point`, one byte or none) as nothing,
   // as one integer (the last character, in the top byte, is the units digit).
-  std::uint64_t digits(std::uint64_t point_at) const {
-    std::uint64_t v = t & (digit >> 7) * 0x0F;
-    if (point_at != 0) {
-      const std::uint64_t below = point_at - 1;
-      v = ((v & below) << 8) | (v & ~below);  // the part before the point moved up over it
-    }
-    v = v * 10 + (v >> 8);
-    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-  }
+  std::uint64_t digits(std::uint64_t point_at) const { return digit_values(t & (digit >> 7) * 0x0F, point_at); }
 };
 
 [[gnu::always_inline]] inline PlainNumber scan_plain8(std::uint64_t x, int d, int scale) {
@@ -879,34 +882,47 @@ struct Bytes8 {
 }
 
 // The fields of width w (1..8) of a run as words for scan_plain8 (8 characters readable from
-// p), and the usual one of them, as Fw.d writes a value of either sign: blanks, digits, the point
-// before the last d of them, and nothing else. Most fields of a data file are of this shape,
-// which is checked and read with a few operations.
+// p), and the usual one of them, as Fw.d (d >= 1) writes an unsigned value: blanks, digits, the
+// point before the last d of them, and nothing else. Most fields of a data file are of this
+// shape, which is checked and read with a few operations: with the point turned into a zero,
+// such a field is blanks, then digits to its end.
 class Word8 {
  public:
   Word8(int w, int d)
       : shift_(8 * (8 - w)),
         fill_(w == 8 ? 0 : (kOnes * ' ') >> (8 * w)),
-        point_(d < w && d <= 7 ? 0x80ull << (8 * (7 - d)) : 0) {}
+        point_(d >= 1 && d < w && d <= 7 ? 0x80ull << (8 * (7 - d)) : 0),
+        point_byte_((point_ >> 7) * 0xFF),
+        zeros_(kOnes * '0' ^ (point_byte_ & kOnes * ('.' ^ '0'))) {}
   std::uint64_t operator()(const char* p) const {
     std::uint64_t x;
     std::memcpy(&x, p, 8);
     return (x << shift_) | fill_;
   }
   bool has_usual() const { return point_ != 0; }
-  // The digits of the field if it is of the usual shape (its value is digits * 10**-d).
+  // The digits of the field if it is of the usual shape (its value is digits * 10**-d). It may
+  // also lack its point when there are no digits before it, or be all blanks (digits 0): the
+  // value is the same.
   bool usual(std::uint64_t x, std::uint64_t& digits) const {
-    if ((x & kHigh) != 0) return false;
-    const Bytes8 b(x);
-    if (b.point != point_ || (b.digit | b.point) != b.filled || b.digit == 0 || !b.blanks_lead()) return false;
-    digits = b.digits(point_);
+    // Digits become 0..9, the rest 10 or more; at the point's place the point becomes 0, but so
+    // do a few other characters become small values, and only a 0 is the point there.
+    const std::uint64_t t = x ^ zeros_;
+    const std::uint64_t digit = ~(t + kOnes * (0x80 - 10)) & kHigh;
+    const std::uint64_t before = ((digit & (0 - digit)) >> 7) - 1;  // the bytes before the first digit
+    const std::uint64_t v = t & (digit >> 7) * 0x0F;
+    if ((x & kHigh) != 0 || digit != (kHigh & ~before) ||
+        ((x ^ kOnes * ' ') & before) != 0 || (v & point_byte_) != 0)
+      return false;
+    digits = digit_values(v, point_);
     return true;
   }
 
  private:
   int shift_;
   std::uint64_t fill_;
-  std::uint64_t point_;  // where the point of the usual field is, or 0 (d >= w or d > 7)
+  std::uint64_t point_;  // where the point of the usual field is (its high bit), or 0 (none)
+  std::uint64_t point_byte_;
+  std::uint64_t zeros_;  // the bytes that turn digits into their values and the point into 0
 };
 
 // The value of a plain number, rounded once, correctly, from its decimal digits.

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <bit>
 #include <cstring>
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#endif
 #include <type_traits>
 
 #include "recordio/format_internal.hpp"
@@ -130,7 +133,13 @@ bool exact_fixed(double a, int d, std::uint64_t& n);
 // rounds that to the nearest integer, an exact tie to the even one.
 constexpr double kTwo52 = 4503599627370496.0;
 inline std::uint64_t rounded_product(double p) {
+#if defined(__x86_64__) && defined(__SSE2__)
+  // The conversion instruction rounds as the addition does (the rounding mode in force, to
+  // nearest with ties to even), in one step.
+  return static_cast<std::uint64_t>(_mm_cvtsd_si64(_mm_set_sd(p)));
+#else
   return static_cast<std::uint64_t>(static_cast<std::int64_t>((p + kTwo52) - kTwo52));
+#endif
 }
 
 [[gnu::always_inline]] inline bool quick_fixed(double a, int d, std::uint64_t& n, bool is_float) {

@@ -150,8 +150,8 @@ void put_run(const Node& n, const OutItem& it, std::size_t j, std::size_t got, c
 
 // The control edits plan_ctrl[begin, end) of a laid-out walk; with `at_end` (no item left) up
 // to a ":" only.
-void carry_out_range(const Format& f, std::uint32_t begin, std::uint32_t end, bool at_end, Modes& md,
-                     OutCursor& c) {
+template <class Cursor>
+void carry_out_range(const Format& f, std::uint32_t begin, std::uint32_t end, bool at_end, Modes& md, Cursor& c) {
   for (std::uint32_t q = begin; q < end; ++q) {
     const Node& n = f.nodes[f.plan_ctrl[q]];
     if (n.op == Op::Colon) {
@@ -162,24 +162,23 @@ void carry_out_range(const Format& f, std::uint32_t begin, std::uint32_t end, bo
   }
 }
 
-// A write whose items all fit the laid-out walk: down the list, the same edits in the same
-// order as format control takes them.
-void write_planned(const Format& f, const OutList& items, OutCursor& c) {
+// A statement whose items all fit the laid-out walk: down the list, the same edits in the same
+// order as format control takes them, each run of items through `run` (put_run or get_run).
+template <class List, class Cursor, class Run> void walk_planned(const Format& f, const List& items, Cursor& c, Run run) {
   Modes md;
   std::size_t s = 0;
   for (std::size_t k = 0; k < items.n; ++k) {
-    const OutItem& it = items.items[k];
+    const auto& it = items.items[k];
     for (std::size_t j = 0, got = 0; j < it.count; j += got, s += got) {
       const PlanStep& st = f.plan[s];
       carry_out_range(f, st.ctrl_begin, st.ctrl_end, false, md, c);
       got = it.count - j < st.run ? it.count - j : st.run;
-      put_run(f.nodes[st.node], it, j, got, md, c);
+      run(f.nodes[st.node], it, j, got, md, c);
     }
   }
   // What stands before the next data edit, a ":" or the end.
   if (s < f.plan.size()) carry_out_range(f, f.plan[s].ctrl_begin, f.plan[s].ctrl_end, true, md, c);
   else carry_out_range(f, f.tail_begin, f.tail_end, true, md, c);
-  c.finish();
 }
 
 void write_items(const Format& f, const OutList& items, OutCursor& c) {
@@ -188,7 +187,11 @@ void write_items(const Format& f, const OutList& items, OutCursor& c) {
   for (std::size_t k = 0; k < items.n; ++k) total += items.items[k].count;
   any = total > 0;
   if (any && !f.has_data) no_data_edit(f, c.place());
-  if (f.planned && total <= f.plan.size()) return write_planned(f, items, c);
+  if (f.planned && total <= f.plan.size()) {
+    walk_planned(f, items, c, put_run);
+    c.finish();
+    return;
+  }
   Control ctl(f);
   for (std::size_t k = 0; k < items.n; ++k) {
     const OutItem& it = items.items[k];
@@ -322,11 +325,14 @@ void get_run(const Node& n, const InItem& it, std::size_t j, std::size_t got, co
 }  // namespace
 
 void read_items(const Format& f, const InList& items, InCursor& c) {
-  Control ctl(f);
   bool any = false;
-  for (std::size_t k = 0; k < items.n; ++k) any = any || items.items[k].count > 0;
+  std::size_t total = 0;
+  for (std::size_t k = 0; k < items.n; ++k) total += items.items[k].count;
+  any = total > 0;
   if (any && !f.has_data) no_data_edit(f, c.place());
   c.start();
+  if (f.planned && total <= f.plan.size()) return walk_planned(f, items, c, get_run);
+  Control ctl(f);
   for (std::size_t k = 0; k < items.n; ++k) {
     const InItem& it = items.items[k];
     for (std::size_t j = 0, got = 0; j < it.count; j += got) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -165,25 +166,25 @@ TEST(FormatControl, SkippedColumnsAreBlankAfterFailedAndLongerRecords) {
   EXPECT_EQ(records("(A20/5X,A1/T4,A1)", "ABCDEFGHIJKLMNOPQRST", "x", "y"), (V{"ABCDEFGHIJKLMNOPQRST", "     x", "   y"}));
 }
 
-// A format's walk is laid out once and a write whose items fit goes down that list. Seeded
-// random formats (repeats, nested groups, positioning, ":", "/", literals, modes) written with
-// item lists of every length up to beyond the list must give the records and errors that
-// format control gives walking the groups edit by edit.
-TEST(FormatControl, LaidOutWalkWritesWhatTheGroupWalkWrites) {
-  static const char* const pieces[] = {"I3",  "2I2",  "F6.2", "3F5.1", "E10.3", "1P",  "A1",  "3A1", "A",
-                                       "2X",  "T4",   "TL2",  "TR1",   "/",     "2/",  ":",   "'ab'", "SP",
-                                       "SS",  "2(",   "(",    "3(",    ")",     ")",   "1X",  "G9.2", "L2"};
-  std::mt19937 rng(911);
-  const std::vector<std::int32_t> ints = {7, -12, 345, 0, 99, -1, 42, 8, 1234, 5, 6, 77, 31, 2};
-  const std::vector<float> reals = {1.5F, -0.25F, 3.0F, 12.75F, -7.5F, 0.0F, 8.125F, 2.0F, 9.5F, 1.0F, 4.0F, 6.5F};
-  const std::string chars = "ABCDEFGHIJKLMNOP";
+// Seeded random formats (repeats, nested groups, positioning, ":", "/", literals, modes), each
+// compiled twice: as format() lays it out, and without its laid-out walk, so that format control
+// walks the groups edit by edit. Formats that do not compile or are not laid out are passed over.
+const char* const kPieces[] = {"I3", "2I2", "F6.2", "3F5.1", "E10.3", "1P", "A1", "3A1", "A",  "2X",    "T4",
+                               "TL2", "TR1", "/",   "2/",  ":",     "'ab'", "SP", "SS",  "2(", "(",   "3(",
+                               ")",   ")",   "1X",  "G9.2", "L2",
+                               // for reads also
+                               "BZ", "BN", "F8.3", "9F8.3", "8X"};
+template <class Compare>
+int for_random_formats(std::uint32_t seed, int iterations, std::size_t n_pieces, Compare compare) {
+  const std::span<const char* const> pieces(kPieces, n_pieces);
+  std::mt19937 rng(seed);
   int compared = 0;
-  for (int iter = 0; iter < 1500; ++iter) {
+  for (int iter = 0; iter < iterations; ++iter) {
     std::string text = "(";
     const int n = 1 + static_cast<int>(rng() % 9);
     for (int i = 0; i < n; ++i) {
       if (i > 0 && text.back() != '(') text += ',';
-      text += pieces[rng() % std::size(pieces)];
+      text += pieces[rng() % pieces.size()];
     }
     text += ")";
     recordio::Format walked;
@@ -198,25 +199,79 @@ TEST(FormatControl, LaidOutWalkWritesWhatTheGroupWalkWrites) {
     for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, planned.plan.size(),
                               planned.plan.size() + 1, std::size_t{12}}) {
       SCOPED_TRACE(text + " with " + std::to_string(count) + " items");
-      auto run = [&](const recordio::Format& f) {
-        recordio::detail::OutList l;
-        const std::size_t kind = (iter + count) % 3;
-        if (kind == 0) recordio::detail::add(l, std::span<const std::int32_t>(ints.data(), std::min(count, ints.size())));
-        if (kind == 1) recordio::detail::add(l, std::span<const float>(reals.data(), std::min(count, reals.size())));
-        if (kind == 2) recordio::detail::add(l, std::span<const char>(chars.data(), std::min(count, chars.size())));
-        std::vector<std::string> recs(16, std::string(80, '#'));
-        try {
-          recordio::write_texts_list(recs, f, l);
-        } catch (const recordio::Error& e) {
-          recs.push_back(e.describe());
-        }
-        return recs;
-      };
-      EXPECT_EQ(run(planned), run(walked));
+      compare(planned, walked, count, static_cast<std::size_t>(iter) + count);
       ++compared;
     }
   }
+  return compared;
+}
+
+// A format's walk is laid out once and a write whose items fit goes down that list: written
+// with item lists of every length up to beyond the list, it must give the records and errors
+// that format control gives walking the groups edit by edit.
+TEST(FormatControl, LaidOutWalkWritesWhatTheGroupWalkWrites) {
+  const std::vector<std::int32_t> ints = {7, -12, 345, 0, 99, -1, 42, 8, 1234, 5, 6, 77, 31, 2};
+  const std::vector<float> reals = {1.5F, -0.25F, 3.0F, 12.75F, -7.5F, 0.0F, 8.125F, 2.0F, 9.5F, 1.0F, 4.0F, 6.5F};
+  const std::string chars = "ABCDEFGHIJKLMNOP";
+  const int compared = for_random_formats(911, 1500, 27, [&](const recordio::Format& planned, const recordio::Format& walked,
+                                                         std::size_t count, std::size_t kind) {
+    auto run = [&](const recordio::Format& f) {
+      recordio::detail::OutList l;
+      if (kind % 3 == 0) recordio::detail::add(l, std::span<const std::int32_t>(ints.data(), std::min(count, ints.size())));
+      if (kind % 3 == 1) recordio::detail::add(l, std::span<const float>(reals.data(), std::min(count, reals.size())));
+      if (kind % 3 == 2) recordio::detail::add(l, std::span<const char>(chars.data(), std::min(count, chars.size())));
+      std::vector<std::string> recs(16, std::string(80, '#'));
+      try {
+        recordio::write_texts_list(recs, f, l);
+      } catch (const recordio::Error& e) {
+        recs.push_back(e.describe());
+      }
+      return recs;
+    };
+    EXPECT_EQ(run(planned), run(walked));
+  });
   EXPECT_GT(compared, 500);
+}
+
+// The same for reads: a read whose items fit goes down the laid-out list too, and must take the
+// values, the records and the errors (or the end of the records) that walking the groups takes,
+// from records of digits, points, signs, blanks and letters.
+TEST(FormatControl, LaidOutWalkReadsWhatTheGroupWalkReads) {
+  std::mt19937 rng(912);
+  const char* const alphabet = "0123456789012345678901234567890123456789   ...--+EA";
+  const int compared = for_random_formats(913, 3000, std::size(kPieces), [&](const recordio::Format& planned, const recordio::Format& walked,
+                                                         std::size_t count, std::size_t kind) {
+    std::vector<std::string> texts(1 + rng() % 6);
+    for (std::string& t : texts) {
+      t.resize(rng() % 90);
+      for (char& ch : t) ch = alphabet[rng() % std::strlen(alphabet)];
+    }
+    const std::vector<std::string_view> recs(texts.begin(), texts.end());
+    auto run = [&](const recordio::Format& f) {
+      std::vector<std::int32_t> ints(count, -99);
+      std::vector<float> reals(count, -99.0F);
+      std::vector<double> doubles(count, -99.0);
+      std::string chars(count, '#');
+      recordio::detail::InList l;
+      if (kind % 4 == 0) recordio::detail::add(l, std::span<std::int32_t>(ints));
+      if (kind % 4 == 1) recordio::detail::add(l, std::span<float>(reals));
+      if (kind % 4 == 2) recordio::detail::add(l, std::span<double>(doubles));
+      if (kind % 4 == 3) recordio::detail::add(l, std::span<char>(chars.data(), chars.size()));
+      std::string outcome;
+      try {
+        outcome = recordio::read_texts_list(recs, f, l) == recordio::ReadStatus::Ok ? "ok" : "end";
+      } catch (const recordio::Error& e) {
+        outcome = e.describe();
+      }
+      for (std::size_t j = 0; j < count; ++j) {
+        outcome += " " + std::to_string(ints[j]) + " " + std::to_string(reals[j]) + " " + std::to_string(doubles[j]) +
+                   " " + chars[j];
+      }
+      return outcome;
+    };
+    EXPECT_EQ(run(planned), run(walked));
+  });
+  EXPECT_GT(compared, 1000);
 }
 
 }  // namespace

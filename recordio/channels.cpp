@@ -33,8 +33,9 @@ struct Chan {
   // A regular file is read in blocks, its records found with memchr; a device or a pipe (and
   // the console) a character at a time, so that a read never waits for more than one line.
   bool blocks = false;
-  std::vector<char> ahead;  // bytes read from the file and not yet handed out as records
-  std::size_t used = 0;     // of `ahead`, the bytes already handed out
+  std::vector<char> ahead;  // the block buffer: bytes read from the file ahead of the records
+  std::size_t filled = 0;   // of `ahead`, the bytes read from the file
+  std::size_t used = 0;     // of those, the bytes already handed out as records
   // A regular file's stream buffer, larger than the C library's own, so that a long report
   // costs a few dozen writes to the system, not a thousand. Shared by the copies of the entry
   // so that it outlives the stream's closing.
@@ -79,7 +80,8 @@ struct Channels::Impl {
   ConsoleDialect dialect = ConsoleDialect::Full;
   std::string out_buf;    // the record being written (reused: no allocation per field)
   std::string emit_buf;   // control bytes plus text
-  std::string line;       // the record being read
+  std::string line;       // the record being read, when it is not where it lies in a block
+  std::string_view record;  // the record last read: `line`, or its bytes in a channel's block
 
   Impl() {
     console.f = stdout;
@@ -116,9 +118,9 @@ struct Channels::Impl {
   // Gives the bytes read ahead back to the file, so that its position is the end of the last
   // record read.
   void unread(Chan& c) {
-    const std::size_t left = c.ahead.size() - c.used;
+    const std::size_t left = c.filled - c.used;
     if (left > 0) std::fseek(c.f, -static_cast<long>(left), SEEK_CUR);
-    c.ahead.clear();
+    c.filled = 0;
     c.used = 0;
   }
 
@@ -188,7 +190,7 @@ struct Channels::Impl {
     c.at_line_start = true;
   }
 
-  // Reads one line into `line`; false at end of file.
+  // Reads one line (`record`); false at end of file.
   bool read_line(Chan& c, int chan) {
     std::FILE* f = c.console ? in : c.f;
     if (c.console) flush_checked(console, kConsole);  // the question is on the screen first
@@ -214,30 +216,42 @@ struct Channels::Impl {
     // An answers file written on another system ends its lines with a carriage return too;
     // left in place it would become part of every file name answered.
     if (c.console && !line.empty() && line.back() == '\r') line.pop_back();
+    record = line;
     return true;
   }
 
-  // One line of a file read in blocks into `line`; false at end of file.
+  // One line of a file read in blocks; false at end of file. A line wholly in the block is
+  // handed out where it lies (`record` stays valid until the channel reads again); one that
+  // runs across blocks is joined in `line`.
   bool block_line(Chan& c, int ch) {
     bool any = false;
     for (;;) {
-      if (c.used == c.ahead.size()) {
-        c.ahead.resize(kBlock);
-        const std::size_t got = std::fread(c.ahead.data(), 1, kBlock, c.f);
-        c.ahead.resize(got);
+      if (c.used == c.filled) {
+        if (c.ahead.size() < kBlock) c.ahead.resize(kBlock);
+        c.filled = std::fread(c.ahead.data(), 1, kBlock, c.f);
         c.used = 0;
-        if (got == 0) return any;
+        if (c.filled == 0) {
+          record = line;
+          return any;
+        }
       }
-      any = true;
       const char* start = c.ahead.data() + c.used;
-      const std::size_t avail = c.ahead.size() - c.used;
+      const std::size_t avail = c.filled - c.used;
       const char* end = static_cast<const char*>(std::memchr(start, '\n', avail));
       const std::size_t take = end ? static_cast<std::size_t>(end - start) : avail;
       // The same limit as a character at a time: a file without line ends stops with a message.
       if (line.size() + take > detail::kMaxRecord) record_too_long(c, ch);
-      line.append(start, take);
       c.used += take + (end ? 1 : 0);
-      if (end) return true;
+      if (end && !any) {
+        record = std::string_view(start, take);
+        return true;
+      }
+      any = true;
+      line.append(start, take);
+      if (end) {
+        record = line;
+        return true;
+      }
     }
   }
 
@@ -379,7 +393,7 @@ void Channels::rewind(int channel) {
   if (c.console) return;
   impl_->end_printer(c, channel);
   impl_->flush_checked(c, channel);  // the records read back must all have been written
-  c.ahead.clear();
+  c.filled = 0;
   c.used = 0;
   std::rewind(c.f);
   c.writing = false;
@@ -480,7 +494,7 @@ class ChannelIn : public detail::InCursor {
   ChannelIn(Channels::Impl& impl, Chan& c, int ch) : impl_(impl), c_(c), ch_(ch) {}
   void load() override {
     if (!impl_.next_line(c_, ch_)) throw EndOfFile{};
-    rec_ = impl_.line;
+    rec_ = impl_.record;
   }
   Place place() const override { return place_of(c_, ch_); }
 
@@ -561,8 +575,8 @@ ReadStatus Channels::read_free_integer(int channel, std::int32_t& value) {
   // A free-form read passes over empty lines to the first line that holds something.
   do {
     if (!impl_->next_line(c, channel)) return ReadStatus::End;
-  } while (impl_->line.find_first_not_of(" \t") == std::string::npos);
-  const std::string& s = impl_->line;
+  } while (impl_->record.find_first_not_of(" \t") == std::string_view::npos);
+  const std::string_view s = impl_->record;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] < '0' || s[i] > '9') continue;
     bool neg = i > 0 && s[i - 1] == '-';
@@ -585,7 +599,7 @@ ReadStatus Channels::read_free_reals(int channel, std::span<double> values) {
   std::size_t k = 0;
   while (k < values.size()) {
     if (!impl_->next_line(c, channel)) return ReadStatus::End;
-    const std::string& s = impl_->line;
+    const std::string_view s = impl_->record;
     std::size_t i = 0;
     while (k < values.size()) {
       while (i < s.size() && (s[i] == ' ' || s[i] == ',' || s[i] == '\t')) ++i;

@@ -305,6 +305,16 @@ TEST_F(ChannelsTest, RecordsAcrossReadBlocksComeBackWhole) {
   }
   std::string rest(1, ' ');
   EXPECT_EQ(ch.read(4, "(A)", rest), ReadStatus::End);
+  // Two records to a statement: the first (handed out where it lies in its block) is read
+  // before the second, which may start a new block, is loaded.
+  ch.rewind(4);
+  for (std::size_t i = 0; i + 1 < lengths.size(); i += 2) {
+    SCOPED_TRACE("records " + std::to_string(i + 1) + " and " + std::to_string(i + 2));
+    std::string first(lengths[i], '?'), second(lengths[i + 1], '?');
+    ASSERT_EQ(ch.read(4, "(A/A)", first, second), ReadStatus::Ok);
+    EXPECT_EQ(first, line(i, lengths[i]));
+    EXPECT_EQ(second, line(i + 1, lengths[i + 1]));
+  }
 }
 
 // What was read ahead is not lost to the file's position: a write after some records are read

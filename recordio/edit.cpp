@@ -464,6 +464,16 @@ template <int D>
   }
 }
 
+// The usual short field of a 32-bit value straight from its product with 10**d: the scaled
+// integer is quick_fixed's, and a value that is not a number or is infinite fails the
+// comparison. `plus` is the sign of a positive value ('\0' for none).
+[[gnu::always_inline]] inline bool edit_fixed_short(char* dst, int w, int d, float v, char plus) {
+  const double p = std::fabs(static_cast<double>(v)) * kTensReal.p[kTens + (d & 7)];
+  if (d < 0 || d > 4 || !(p < 999999.5)) return false;
+  const char sign = std::signbit(v) ? '-' : plus;
+  return edit_fixed_short(dst, w, d, rounded_product(p), sign);
+}
+
 void edit_fixed(char* dst, int w, int d, int k, double a, bool negative, bool is_float, const Modes& md) {
   const char sc = sign_char(negative, md);
   bool zero = false;
@@ -656,6 +666,29 @@ void edit_real(char* dst, const Node& n, double v, bool is_float, const Modes& m
     default: return stars(dst, w);
   }
 }
+
+template <class T> void edit_fixed_run(char* dst, const Node& n, const T* v, std::size_t count, const Modes& md) {
+  const int w = n.w;
+  if (md.scale != 0) {
+    for (std::size_t j = 0; j < count; ++j, dst += w) edit_real(dst, n, static_cast<double>(v[j]), std::is_same_v<T, float>, md);
+    return;
+  }
+  const char plus = md.sign == SignMode::Plus ? '+' : '\0';
+  for (std::size_t j = 0; j < count; ++j, dst += w) {
+    if constexpr (std::is_same_v<T, float>) {
+      if (edit_fixed_short(dst, w, n.d, v[j], plus)) continue;
+    } else {
+      std::uint64_t scaled;
+      const double a = std::fabs(v[j]);
+      if (n.d >= 0 && n.d <= 4 && std::isfinite(v[j]) && quick_fixed(a, n.d, scaled, false) &&
+          edit_fixed_short(dst, w, n.d, scaled, std::signbit(v[j]) ? '-' : plus))
+        continue;
+    }
+    edit_real(dst, n, static_cast<double>(v[j]), std::is_same_v<T, float>, md);
+  }
+}
+template void edit_fixed_run(char*, const Node&, const float*, std::size_t, const Modes&);
+template void edit_fixed_run(char*, const Node&, const double*, std::size_t, const Modes&);
 
 void edit_logical(char* dst, int w, bool v) {
   std::memset(dst, ' ', static_cast<std::size_t>(w - 1));
@@ -1164,13 +1197,7 @@ int read_hex(std::string_view field, int w, const Modes& md, int bits, std::uint
 namespace recordio {
 
 void edit_fixed_field(char* dst, int w, int d, float v) {
-  // The usual short field straight away: its scaled integer is quick_fixed's, and a value that
-  // is not a number or is infinite fails the comparison.
-  const double p = std::fabs(static_cast<double>(v)) * detail::kTensReal.p[detail::kTens + (d & 7)];
-  if (d >= 0 && d <= 4 && p < 999999.5 &&
-      detail::edit_fixed_short(dst, w, d, detail::rounded_product(p),
-                               static_cast<char>('-' * (std::bit_cast<std::uint32_t>(v) >> 31))))
-    return;
+  if (detail::edit_fixed_short(dst, w, d, v, '\0')) return;
   detail::fixed_field(dst, w, d, static_cast<double>(v), true);
 }
 

@@ -103,6 +103,9 @@ class PlaceOf {
 // Output editing: each writes exactly w characters into dst (w = the node's field width).
 void edit_int(char* dst, int w, int m, std::int64_t v, const Modes& md);
 void edit_real(char* dst, const Node& n, double v, bool is_float, const Modes& md);
+// `count` fields of the Fw.d node n side by side from dst, one for each value: the characters
+// edit_real gives each (float and double instantiated).
+template <class T> void edit_fixed_run(char* dst, const Node& n, const T* v, std::size_t count, const Modes& md);
 // Fw.d of a magnitude a >= 0 under scale factor k, its digits from std::to_chars, `sign` the
 // character before the digits ('\0' for none): the path every Fw.d field can take, which the
 // quicker ones for the usual fields must match character for character.

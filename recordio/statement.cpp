@@ -111,9 +111,19 @@ void put_run(const Node& n, const OutItem& it, std::size_t j, std::size_t got, c
       for (; j < end; ++j) put_int(n, static_cast<const std::int16_t*>(it.data)[j], 16, md, c);
       return;
     case ItemKind::F32:
+      // A run of Fw.d fields that fits the record: its columns taken at once (else field by
+      // field, so that a record too long fails at the field that does not fit).
+      if (n.op == Op::F && c.fits(static_cast<std::size_t>(n.w) * got)) {
+        edit_fixed_run(c.field(n.w * static_cast<int>(got)), n, static_cast<const float*>(it.data) + j, got, md);
+        return;
+      }
       for (; j < end; ++j) put_real(n, static_cast<const float*>(it.data)[j], md, c);
       return;
     case ItemKind::F64:
+      if (n.op == Op::F && c.fits(static_cast<std::size_t>(n.w) * got)) {
+        edit_fixed_run(c.field(n.w * static_cast<int>(got)), n, static_cast<const double*>(it.data) + j, got, md);
+        return;
+      }
       for (; j < end; ++j) put_real(n, static_cast<const double*>(it.data)[j], md, c);
       return;
     case ItemKind::Bool:

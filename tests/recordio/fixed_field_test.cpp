@@ -197,6 +197,51 @@ TEST(FixedFieldEditing, TiesSignsZerosAndNarrowFields) {
   }
 }
 
+// An array written through a repeated Fw.d: each field as the field of its value alone (printf's
+// digits), for floats and doubles, under SP too, values that do not fit included; under a scale
+// factor as the single fields; and a record too long for its text fails at the column of the
+// field that does not fit.
+TEST(FixedFieldEditing, RunsOfFieldsAreTheirFieldsSideBySide) {
+  std::mt19937_64 rng(1231);
+  std::vector<double> values;
+  for (int i = 0; i < 240; ++i) values.push_back(draw(rng, static_cast<int>(rng() % 4), i % 2 == 0));
+  values[5] = std::numeric_limits<double>::quiet_NaN();
+  values[17] = std::numeric_limits<double>::infinity();
+  values[30] = -0.0;
+  values[31] = 1e30;
+  std::vector<float> floats(values.begin(), values.end());
+  const struct {
+    const char* fmt;
+    int per_record, w, d;
+    bool plus;
+  } runs[] = {{"(12F8.3)", 12, 8, 3, false}, {"(SP,10F7.2)", 10, 7, 2, true}, {"(8F5.3)", 8, 5, 3, false},
+              {"(6F20.6)", 6, 20, 6, false}, {"(15F4.0)", 15, 4, 0, false}, {"(5F12.4)", 5, 12, 4, false}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.fmt);
+    const std::size_t n = static_cast<std::size_t>(r.per_record);
+    const std::string blank(n * static_cast<std::size_t>(r.w), ' ');
+    std::vector<std::string> got_f(values.size() / n, blank), got_d(values.size() / n, blank);
+    recordio::write_texts(std::span<std::string>(got_f), r.fmt, std::span<const float>(floats));
+    recordio::write_texts(std::span<std::string>(got_d), r.fmt, std::span<const double>(values));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::size_t rec = i / n, at = (i % n) * static_cast<std::size_t>(r.w);
+      EXPECT_EQ(got_f[rec].substr(at, static_cast<std::size_t>(r.w)),
+                printf_field(r.w, r.d, static_cast<double>(floats[i]), r.plus));
+      EXPECT_EQ(got_d[rec].substr(at, static_cast<std::size_t>(r.w)), printf_field(r.w, r.d, values[i], r.plus));
+    }
+  }
+  // Under 2P the digits move; each field of the run is the field of its value written alone.
+  std::string run = recordio::write_text(90, "(2P,10F9.2)", std::span<const float>(floats.data(), 10));
+  for (std::size_t i = 0; i < 10; ++i)
+    EXPECT_EQ(run.substr(i * 9, 9), recordio::write_text(9, "(2P,F9.2)", floats[i]));
+  try {
+    (void)recordio::write_text(50, "(10F8.3)", std::span<const float>(floats.data(), 10));
+    ADD_FAILURE() << "a record of 80 columns fitted a text of 50";
+  } catch (const recordio::Error& e) {
+    EXPECT_EQ(e.column, 49);  // the seventh field, columns 49 to 56
+  }
+}
+
 // A field narrower than its decimals is asterisks and leaves the field before it as it was.
 TEST(FixedFieldEditing, FieldNarrowerThanItsDecimalsLeavesTheFieldBeforeIt) {
   EXPECT_EQ(recordio::write_text(11, "(F8.3,F3.5)", 12.5, 0.25), "  12.500***");

@@ -155,7 +155,12 @@ struct Channels::Impl {
 
   void put(Chan& c, int ch, std::string_view bytes) {
     if (bytes.empty()) return;
+#ifdef __GLIBC__
+    // One thread writes a program's files: the stream's lock is not needed.
+    if (fwrite_unlocked(bytes.data(), 1, bytes.size(), c.f) != bytes.size()) io_error(c, ch, "write failed");
+#else
     if (std::fwrite(bytes.data(), 1, bytes.size(), c.f) != bytes.size()) io_error(c, ch, "write failed");
+#endif
   }
 
   void emit(Chan& c, int ch, std::string_view rec) {

@@ -944,13 +944,14 @@ class Word8 {
   bool has_usual() const { return point_ != 0; }
   // The digits of the field if it is of the usual shape (its value is digits * 10**-d). It may
   // also lack its point when there are no digits before it, or be all blanks (digits 0): the
-  // value is the same.
-  bool usual(std::uint64_t x, std::uint64_t& digits) const {
+  // value is the same. Without a point (d = 0, the first part of a wider field, see below):
+  // blanks, then digits to its end. `before`: the bytes before the first digit.
+  bool usual(std::uint64_t x, std::uint64_t& digits, std::uint64_t& before) const {
     // Digits become 0..9, the rest 10 or more; at the point's place the point becomes 0, but so
     // do a few other characters become small values, and only a 0 is the point there.
     const std::uint64_t t = x ^ zeros_;
     const std::uint64_t digit = ~(t + kOnes * (0x80 - 10)) & kHigh;
-    const std::uint64_t before = ((digit & (0 - digit)) >> 7) - 1;  // the bytes before the first digit
+    before = ((digit & (0 - digit)) >> 7) - 1;
     const std::uint64_t v = t & (digit >> 7) * 0x0F;
     if ((x & kHigh) != 0 || digit != (kHigh & ~before) ||
         ((x ^ kOnes * ' ') & before) != 0 || (v & point_byte_) != 0)
@@ -989,8 +990,8 @@ template <class T> bool plain_value(const PlainNumber& num, T& out) {
 
 // The power of ten of the usual fields of a run as one exact factor (a divisor for decimals),
 // when one correctly rounded division or multiplication gives their value: within 10**22 for
-// 64-bit targets, 10**10 for 32-bit ones. Their digits are exact in either: a usual field has
-// at most 7 (its point takes one of at most 8 characters), below 2**24.
+// 64-bit targets, 10**10 for 32-bit ones. Their digits are exact in 64 bits (at most 15); a
+// usual field of at most 8 characters has at most 7, below 2**24, exact in 32 bits too.
 template <class T> struct UsualScale {
   explicit UsualScale(int p10) {
     constexpr int kMost = std::is_same_v<T, float> ? 10 : 22;
@@ -1014,15 +1015,36 @@ std::size_t read_plain_reals(std::string_view text, const Node& n, const Modes& 
   std::size_t left = text.size();
   const Word8 word(w <= 8 ? w : 8, d);
   const UsualScale<T> usual(-d - scale);
-  const bool usual_run = w <= 8 && word.has_usual() && usual.ok;
+  const bool usual_run = w <= 16 && word.has_usual() && usual.ok;
+  // A field of 9 to 16 characters: its last 8 as a usual field of 8, the characters before them
+  // blanks then digits (all blanks when the last 8 begin with a blank).
+  const Word8 first(w > 8 && w <= 16 ? w - 8 : 8, 0);
   std::size_t k = 0;
   for (;;) {
     // The usual fields, as many as follow one another, with a few operations each.
-    if (usual_run) {
-      std::uint64_t digits;
-      while (k < count && left >= 8 && word.usual(word(p), digits)) {
+    if (usual_run && w <= 8) {
+      std::uint64_t digits, before;
+      while (k < count && left >= 8 && word.usual(word(p), digits, before)) {
         const T m = static_cast<T>(digits);
         out[k++] = usual.divide ? m / usual.factor : m * usual.factor;
+        p += width;
+        left -= width;
+      }
+    } else if (usual_run) {
+      std::uint64_t last, last_before, lead, lead_before;
+      while (k < count && left >= width && word.usual(word(p + width - 8), last, last_before) &&
+             first.usual(first(p), lead, lead_before) && (last_before == 0 || lead_before == ~0ull)) {
+        const std::uint64_t digits = lead * 10000000 + last;  // at most 15 digits: exact in 64 bits
+        if (std::is_same_v<T, float> && digits >= (1u << 24)) {
+          // Not exact in 32 bits: rounded from the exact 64-bit quotient (halfway: the scans).
+          double v64 = 0;
+          float v32 = 0;
+          if (!quick_real(digits, kExactDigits, -d - scale, true, v64, v32)) break;
+          out[k++] = static_cast<T>(v32);
+        } else {
+          const T m = static_cast<T>(digits);
+          out[k++] = usual.divide ? m / usual.factor : m * usual.factor;
+        }
         p += width;
         left -= width;
       }

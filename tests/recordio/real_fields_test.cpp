@@ -383,15 +383,17 @@ TEST(RealFields, DataFileFieldsF83) {
   EXPECT_EQ(mismatches, 0);
 }
 
-// Fields as Fw.d writes them (w <= 8), in runs of nine, under every scale factor that moves
+// Fields as Fw.d writes them (w <= 16), in runs of nine, under every scale factor that moves
 // their power of ten to and beyond the ends of the exact powers (10**10 for 32 bits, 10**22 for
 // 64 bits), against strtof and strtod.
 TEST(RealFields, WrittenFieldsUnderEveryScaleFactor) {
   std::mt19937_64 rng(8);
   long mismatches = 0;
-  for (int w = 1; w <= 8; ++w) {
+  for (int w = 1; w <= 16; ++w) {
     for (int d = 0; d < w; ++d) {
       for (int scale = -26; scale <= 26; ++scale) {
+        // Within the normal range of 32-bit reals: digits * 10**(-d - scale) from 10**-30 to 10**30.
+        if (-d - scale < -30 || (w - 1 - d) - d - scale > 30) continue;
         Edit e;
         e.w = w;
         e.d = d;
@@ -401,7 +403,8 @@ TEST(RealFields, WrittenFieldsUnderEveryScaleFactor) {
           std::string record;
           for (std::string& f : fields) {
             // w - 1 - d digits before the point (some of them leading blanks), d after it.
-            std::string before = std::to_string(rng() % 10000000).substr(0, static_cast<std::size_t>(w - 1 - d));
+            std::string before =
+                std::to_string(rng() % 1000000000000000ull >> (rng() % 40)).substr(0, static_cast<std::size_t>(w - 1 - d));
             std::string after;
             for (int k = 0; k < d; ++k) after += static_cast<char>('0' + rng() % 10);
             if (before.empty() && after.empty()) before = "7";  // F1.0: the digit without its point

@@ -857,10 +857,27 @@ PlainNumber scan_plain(const char* p, int w, int d, int scale) {
   }
   const char* const last = p;
   const long nd = (last - first) - (point != nullptr ? 1 : 0);
+  // An exponent written without blanks: a letter E or D (either case) with an optional sign, or a
+  // sign alone, then digits; the scale factor does not apply to a number with an exponent.
+  int ex = 0;
+  bool has_exp = false;
+  if (p < e && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd' || *p == '+' || *p == '-')) {
+    has_exp = true;
+    if (*p != '+' && *p != '-') ++p;
+    bool eneg = false;
+    if (p < e && (*p == '+' || *p == '-')) eneg = *p++ == '-';
+    const char* const digits = p;
+    // At most 4 exponent digits here (a longer exponent is left to the general reading).
+    for (; p < e && p - digits < 4 && static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0' < 10; ++p)
+      ex = ex * 10 + (*p - '0');
+    if (p == digits) return num;
+    if (eneg) ex = -ex;
+  }
   while (p < e && *p == ' ') ++p;
   if (p != e || nd == 0 || nd > kExactDigits) return num;
   num.digits = m;
-  num.p10 = plain_power(point != nullptr, point != nullptr ? static_cast<int>(last - point - 1) : 0, d, scale);
+  const int frac = point != nullptr ? static_cast<int>(last - point - 1) : 0;
+  num.p10 = has_exp ? ex - (point != nullptr ? frac : d) : plain_power(point != nullptr, frac, d, scale);
   num.ok = true;
   return num;
 }
@@ -1015,7 +1032,9 @@ std::size_t read_plain_reals(std::string_view text, const Node& n, const Modes& 
   std::size_t left = text.size();
   const Word8 word(w <= 8 ? w : 8, d);
   const UsualScale<T> usual(-d - scale);
-  const bool usual_run = w <= 16 && word.has_usual() && usual.ok;
+  // E and D fields mostly have an exponent: for them only the character scan.
+  const bool words = n.op == Op::F || n.op == Op::G;
+  const bool usual_run = words && w <= 16 && word.has_usual() && usual.ok;
   // A field of 9 to 16 characters: its last 8 as a usual field of 8, the characters before them
   // blanks then digits (all blanks when the last 8 begin with a blank).
   const Word8 first(w > 8 && w <= 16 ? w - 8 : 8, 0);
@@ -1052,7 +1071,7 @@ std::size_t read_plain_reals(std::string_view text, const Node& n, const Modes& 
     if (k == count || left < width) return k;
     // Any other field: through the scans.
     PlainNumber num;
-    if (w <= 8 && left >= 8) num = scan_plain8(word(p), d, scale);
+    if (words && w <= 8 && left >= 8) num = scan_plain8(word(p), d, scale);
     if (!num.ok) num = scan_plain(p, w, d, scale);
     if (!num.ok || !plain_value(num, out[k])) return k;
     ++k;

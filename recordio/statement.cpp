@@ -286,12 +286,11 @@ void get_bool(const Node& n, bool& target, InCursor& c) {
   c.advance(static_cast<std::size_t>(used));
 }
 
-// Targets [j, end) of a real array through one data edit: through F or G, the plain number
-// fields (nearly all of a data file) read as a run straight from the record, any other field
-// through get_real; through E and D (whose fields mostly have an exponent) every field through
-// get_real, whose general reading gives a plain field the same value.
+// Targets [j, end) of a real array through one data edit: the plain number fields (nearly all
+// of a data file or a matrix file) read as a run straight from the record, any other field
+// through get_real.
 template <class T> void get_reals(const Node& n, T* out, std::size_t j, std::size_t end, const Modes& md, InCursor& c) {
-  if (n.op != Op::F && n.op != Op::G) {
+  if (!real_edit(n.op)) {
     for (; j < end; ++j) get_real(n, out[j], md, c);
     return;
   }

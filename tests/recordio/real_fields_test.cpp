@@ -333,7 +333,7 @@ TEST(RealFields, EveryFieldReadsAsItsDecimalText) {
   FieldMaker make(20261231);
   Tally t32, t64;
   std::vector<std::string> fields(9);
-  for (int r = 0; r < 60000 && t32.mismatches + t64.mismatches < 20; ++r) {
+  for (int r = 0; r < 120000 && t32.mismatches + t64.mismatches < 20; ++r) {
     const Edit e = make.edit();
     for (std::string& f : fields) f = make.field(e.w);
     for (const std::string& f : fields) {
@@ -346,8 +346,8 @@ TEST(RealFields, EveryFieldReadsAsItsDecimalText) {
   EXPECT_EQ(t32.mismatches, 0);
   EXPECT_EQ(t64.mismatches, 0);
   // The mix reached what it is meant to reach.
-  EXPECT_GT(t32.numbers, 400000);
-  EXPECT_GT(t32.failures, 20000);
+  EXPECT_GT(t32.numbers, 800000);
+  EXPECT_GT(t32.failures, 40000);
 }
 
 // The usual data fields, F8.3 right-adjusted, exactly as the programs write their data files,

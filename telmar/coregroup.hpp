@@ -217,11 +217,6 @@ void form_fit_sums(const FitBasis& b, std::span<FitCase> cases);
 // missing-value system holds build no system: the solver's failure page and 10.0 for every
 // estimate. An unsolvable system gives the solver's page and its estimates.
 int solve_fit(FitBasis& b, numerics::MISCOM& mis, const FitCase& fc, float* est);
-// The best fit of one specimen against the core: for the variates marked unknown, the deviations
-// from the core means that minimize its squared distance given the deviations `dev` of the
-// others (form_fit_sums and solve_fit for a single case).
-int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const bool* unknown, const float* dev,
-             float* est);
 // Best-fit estimates for the "M" values of specimen K against the current core. Returns true
 // when at least one estimate is non-zero (and was put in).
 bool estimate_specimen(CoreContext& c, int k);

@@ -152,18 +152,6 @@ int solve_fit(FitBasis& b, numerics::MISCOM& mis, const FitCase& fc, float* est)
   return nunk;
 }
 
-int best_fit(const numerics::EIGCOM& eig, numerics::MISCOM& mis, int nsel, const bool* unknown, const float* dev,
-             float* est) {
-  FitBasis b(eig, nsel);
-  FitCase fc;
-  for (int j = 0; j < nsel; ++j) {
-    fc.unknown[static_cast<std::size_t>(j)] = unknown[j];
-    fc.dev[static_cast<std::size_t>(j)] = dev[j];
-  }
-  form_fit_sums(b, std::span<FitCase>(&fc, 1));
-  return solve_fit(b, mis, fc, est);
-}
-
 namespace {
 
 // The case of specimen K: its "M" values unknown, the deviations of the others.
